@@ -14,7 +14,6 @@ new_case screensaver
 screen_w=1920 screen_h=1080
 test_user=inkstrip-test
 look_every=0.7  # seconds between the looks at a screen
-ink_limit=10    # seconds the writing may take to show
 least_ink=2000  # inked pixels that are the writing on the full screen: a few of its stamps
 least_preview_ink=100  # the same in the 200x150 preview
 
@@ -22,12 +21,13 @@ saver_pid=""
 given_pid=""
 stop_saver() {
   [ -n "$given_pid" ] && kill "$given_pid" 2>/dev/null
+  local left="" pid
   if [ -n "$saver_pid" ]; then
+    left=$(hacks)
     as_user xscreensaver-command -exit >/dev/null 2>&1
     wait_for_exit "$saver_pid" 5 || kill "$saver_pid" 2>/dev/null
   fi
-  local left
-  [ -n "${user:-}" ] && for left in $(hacks); do kill -9 "$left"; done
+  for pid in $left; do kill -9 "$pid" 2>/dev/null; done
 }
 trap 'stop_saver; stop_xvfb; rm -rf "$work"' EXIT
 
@@ -50,17 +50,24 @@ as_user() {
     (cd "$home" && env -i PATH="$path" HOME="$home" USER="$user" DISPLAY="$DISPLAY" "$@")
   fi
 }
-# The user's own processes named inkstrip: the program under XScreenSaver.
-hacks() { pgrep -u "$user" -x inkstrip; }
-# Waits up to $wait_limit seconds (5) for the command to succeed.
-await() {
-  local i
-  for ((i = 0; i < ${wait_limit:-5} * 10; i++)); do
-    "$@" && return 0
-    sleep 0.1
+# The program under this file's XScreenSaver: the user's processes named inkstrip that descend
+# from the daemon started here, for other runs of this file beside it have theirs under the
+# same user.
+hacks() {
+  local pid found=1
+  for pid in $(pgrep -u "$user" -x inkstrip); do ours "$pid" && echo "$pid" && found=0; done
+  return "$found"
+}
+ours() {
+  local pid=$1
+  while [ -n "$pid" ] && [ "$pid" -gt 1 ]; do
+    [ "$pid" = "$saver_pid" ] && return 0
+    pid=$(awk '$1 == "PPid:" { print $2 }' "/proc/$pid/status" 2>/dev/null)
   done
   return 1
 }
+# The daemon's log, which holds the program's own messages under it too, for a failed check.
+show_log() { sed 's/^/  | /' "$work/xscreensaver.log"; }
 saver_answers() { as_user xscreensaver-command -time >/dev/null 2>&1; }
 no_hacks() { ! hacks >/dev/null; }
 
@@ -80,12 +87,12 @@ setup "give the settings to $user" chown "$user:" "$home/.xscreensaver"
 as_user xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
 saver_pid=$!
 # The daemon starts slowly when the machine is busy (the memcheck runs beside it under ctest -j).
-wait_limit=30 await saver_answers || cat "$work/xscreensaver.log"
+await saver_answers || show_log
 setup "start xscreensaver as $user" saver_answers
 touch "$work/before"
 
 setup "xscreensaver-command -activate" as_user xscreensaver-command -activate >/dev/null
-await hacks >/dev/null
+await hacks >/dev/null || show_log
 hack=$(hacks | head -1)
 [ -n "$hack" ]
 judge "activated, XScreenSaver starts inkstrip --root"
@@ -94,24 +101,28 @@ hack_dir=""
 
 look_at_root() { import -window root "$1" 2>/dev/null; }
 # The first look with ink, then two more while the strip moves on.
-await_ink look_at_root "$ink_limit" "$least_ink" hacks >/dev/null
+activated=$SECONDS
+await_ink look_at_root "$wait_limit" "$least_ink" hacks >/dev/null || show_log
+inked=$((SECONDS - activated))
 for i in 2 3; do
   sleep "$look_every"
   setup "import -window root" look_at_root "$work/shot$i.png"
 done
 ink_box "$work/first.png" "$work/shot2.png" "$work/shot3.png"
-echo "ink on the screen: $box"
+echo "ink on the screen ${inked} s after the program started: $box"
 judge_scaled_writing "$screen_w" "$screen_h" "the writing shows on the screen"
 
 setup "xscreensaver-command -deactivate" as_user xscreensaver-command -deactivate >/dev/null
-await no_hacks
+await no_hacks || show_log
 [ -n "$hack" ] && no_hacks
 judge "deactivated, no inkstrip process is left"
 # What the user made since activation, in the program's working directory and in /tmp; the
-# settings file the daemon itself keeps is not the program's.
+# settings file the daemon itself keeps is not the program's, nor are the homes that other runs
+# of this file beside it give the same user.
 [ -n "$hack_dir" ] && new=$( (
   find "$hack_dir" -newer "$work/before" ! -path "$home" ! -name '.xscreensaver*'
-  find /tmp -maxdepth 3 -user "$user" -newer "$work/before" 2>/dev/null
+  find /tmp -maxdepth 3 -user "$user" -newer "$work/before" ! -path '/tmp/inkstrip-e2e.*/home' \
+    ! -path '/tmp/inkstrip-e2e.*/home/*' 2>/dev/null
 )) && echo "left behind: ${new:-nothing}" && [ -z "$new" ]
 judge "and it left no file in its working directory or /tmp"
 
@@ -124,7 +135,7 @@ new_case preview
 (cd "$case_dir" && exec "$prog" -window-id "$window" >out 2>err) &
 preview_pid=$!
 look_at_preview() { import -window "$window" "$1" 2>/dev/null; }
-await_ink look_at_preview "$ink_limit" "$least_preview_ink" kill -0 "$preview_pid"
+await_ink look_at_preview "$wait_limit" "$least_preview_ink" kill -0 "$preview_pid"
 judge "a preview with -window-id in a 200x150 window shows the writing ($ink_pixels inked pixels)"
 kill "$preview_pid" 2>/dev/null
 wait_for_exit "$preview_pid" 5 || kill -9 "$preview_pid" 2>/dev/null
