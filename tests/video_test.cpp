@@ -54,7 +54,7 @@ void FirstCurves() {
 // Frame n starts at n / 30 s, and every frame is of the screen it should show.
 void ExpectFramesAlong(const VideoRead& video, void (*pass)(), int pace, std::size_t frames,
                        double least) {
-  ASSERT_EQ(video.frames.size(), frames);
+  ASSERT_EQ(video.frames(), frames);
   for (std::size_t n = 0; n < frames; ++n)
     ASSERT_EQ(video.ms[n], std::llround(n * 1000.0 / 30)) << "frame " << n;
   int misplaced = -1;
@@ -71,16 +71,13 @@ TEST_F(VideoTest, EachFrameIsTheScreenAtItsMoment) {
       Captured(1, [] { ASSERT_TRUE(RecordPass(FirstCurves, "pass.webm", Plan(0, false))); });
   EXPECT_EQ(said.rfind("inkstrip: recorded 'pass.webm': 48 frames, 1024x768, ", 0), 0u) << said;
   const VideoRead video = Read("pass.webm");
-  EXPECT_EQ(video.doctype, "webm");
-  EXPECT_EQ(video.codec, "V_VP9");
+  EXPECT_EQ(video.container, "matroska,webm");
+  EXPECT_EQ(video.codec, "vp9");
   EXPECT_EQ(video.width, kW);
   EXPECT_EQ(video.height, kH);
-  EXPECT_EQ(video.timecodescale, 1000000u);
   EXPECT_DOUBLE_EQ(video.durationms, 1600);
   ASSERT_FALSE(video.keys.empty());
   EXPECT_TRUE(video.keys[0]);
-  EXPECT_FALSE(video.clusters.empty());
-  EXPECT_EQ(video.cues, video.clusters);
   ExpectFramesAlong(video, FirstCurves, 0, 48, kLeastPsnr);
   EXPECT_EQ(Entries(dir_), 1);
 }

@@ -17,6 +17,7 @@
 #include "helptext.h"
 #include "letters.h"
 #include "safesave.h"
+#include "record.h"
 #include "say.h"
 #include "xwindows.h"
 
@@ -147,8 +148,8 @@ std::string SetOutput(const char* value, Options* o) {
 
 std::string SetRecord(const char* value, Options* o) {
   if (std::string why = NameProblem("--record", value); !why.empty()) return why;
-  if (!EndsWith(value, ".gif") && !EndsWith(value, ".webm"))
-    return "--record takes a file name ending in .gif or .webm, not " + Quoted(value);
+  if (KindOf(value) == RecordKind::kNone)
+    return "--record takes a file name ending in .gif, .webm, .mp4 or .mkv, not " + Quoted(value);
   o->record = value;
   return "";
 }
