@@ -15,6 +15,7 @@ extern "C" {
 
 #include "colours.h"
 #include "geometry.h"
+#include "mode.h"
 #include "stroke.h"
 
 namespace {
@@ -216,8 +217,8 @@ std::vector<std::uint32_t> VideoDecoder::Next() {
   return rgb;
 }
 
-std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pace,
-                                  int* misplaced, std::vector<double>* atcurves) {
+std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pace, int* misplaced,
+                                  std::vector<double>* atcurves) {
   VideoDecoder decoder(video);
   along = Along();
   along.video = &video;
@@ -225,20 +226,19 @@ std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pa
   along.pace = pace;
   clear_to_color(screen, 0);
   t = 0;
-  curvestart = [](const int*, int samples) {
+  Mode comparing;
+  comparing.curvestart = [](const int*, int samples) {
     ++along.curves;
     along.samples = samples;
     along.instamp = 0;
     CompareDue(false);
   };
-  stampmade = [] {
+  comparing.stampmade = [] {
     ++along.stamps;
     ++along.instamp;
     CompareDue(true);
   };
-  pass();
-  curvestart = nullptr;
-  stampmade = nullptr;
+  RunIn(comparing, pass);
   while (Left() > 0) Compare();
   if (misplaced) *misplaced = along.misplaced;
   if (atcurves) *atcurves = along.atcurves;

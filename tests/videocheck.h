@@ -46,4 +46,5 @@ class VideoDecoder {
 // their moment than to their own; atcurves, when given, gets the PSNR of each frame whose moment
 // is a curve's start, the screens a press can save.
 std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pace,
-                                  int* misplaced = nullptr, std::vector<double>* atcurves = nullptr);
+                                  int* misplaced = nullptr,
+                                  std::vector<double>* atcurves = nullptr);

@@ -16,8 +16,8 @@
 
 #include "helptext.h"
 #include "letters.h"
-#include "safesave.h"
 #include "record.h"
+#include "safesave.h"
 #include "say.h"
 #include "xwindows.h"
 

@@ -53,8 +53,8 @@ void Index(const Frame& frame, Indexed* out) {
   out->resize(frame.size());
   const bool alpha = gifrec.shape.alpha;
   for (std::size_t i = 0; i < frame.size(); ++i)
-    (*out)[i] = alpha && frame[i] >> 24 == 0 ? kBlackIndex
-                                             : gifrec.palette.Index(frame[i] & kColourBits);
+    (*out)[i] =
+        alpha && frame[i] >> 24 == 0 ? kBlackIndex : gifrec.palette.Index(frame[i] & kColourBits);
 }
 
 // The smallest rectangle holding every pixel that differs from the frame shown before. A
@@ -89,8 +89,8 @@ bool PutOne(const Indexed& frame, int delaycs) {
       EGifPutImageDesc(gifrec.gif, r.left, r.top, r.width, r.height, false, nullptr) != GIF_OK)
     return false;
   for (int y = r.top; y < r.top + r.height; ++y) {
-    GifByteType* row = const_cast<GifByteType*>(
-        &frame[static_cast<std::size_t>(y) * gifrec.shape.width + r.left]);
+    GifByteType* row =
+        const_cast<GifByteType*>(&frame[static_cast<std::size_t>(y) * gifrec.shape.width + r.left]);
     if (EGifPutLine(gifrec.gif, row, r.width) != GIF_OK) return false;
   }
   gifrec.shown = frame;

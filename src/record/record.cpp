@@ -13,6 +13,7 @@
 #include "frames.h"
 #include "geometry.h"
 #include "main3.h"
+#include "mode.h"
 #include "safesave.h"
 #include "say.h"
 #include "stopping.h"
@@ -30,12 +31,12 @@ struct Recorder {
   FrameShape shape;
   std::string path;
   void (*pass)() = nullptr;
-  Frame frame;                  // the screen as last taken
-  bool changed = true;          // stamps since the frame was taken
-  long long taken = 0;          // frames put
-  long long stamps = 0;         // in the whole pass
-  long long curves = 0;         // begun
-  long long sinceframe = 0;     // stamps since the last frame, for a writer of curve starts
+  Frame frame;               // the screen as last taken
+  bool changed = true;       // stamps since the frame was taken
+  long long taken = 0;       // frames put
+  long long stamps = 0;      // in the whole pass
+  long long curves = 0;      // begun
+  long long sinceframe = 0;  // stamps since the last frame, for a writer of curve starts
   int samples = 1, stampsincurve = 0;
   int error = 0;  // errno that ended it
 };
@@ -157,17 +158,12 @@ void Hold(double end) {
     Put(FrameTime(rec.taken));
 }
 
-void Unhook() {
-  curvestart = nullptr;
-  stampmade = nullptr;
-}
-
 int Recorded(DescriptorSink* sink) {
   if (const int err = rec.writer->begin(sink, rec.shape)) return err;
-  curvestart = OnCurve;
-  stampmade = OnStamp;
-  rec.pass();
-  Unhook();
+  Mode recording;
+  recording.curvestart = OnCurve;
+  recording.stampmade = OnStamp;
+  RunIn(recording, rec.pass);
   int frames = 0;
   if (rec.taken > 0 && !rec.error && !stopsignal) {
     const double end = Now() + kHoldLastSeconds;
@@ -186,11 +182,11 @@ int Recorded(DescriptorSink* sink) {
 
 // Memory that runs out part way ends it like a failed write, so the private file goes too.
 int Write(DescriptorSink* sink, void*) {
-  int err = ENOMEM;
+  int err = 0;
   try {
     err = Recorded(sink);
   } catch (const std::bad_alloc&) {
-    Unhook();
+    err = ENOMEM;
   }
   rec.writer->close(err == 0);
   return err;
@@ -198,10 +194,14 @@ int Write(DescriptorSink* sink, void*) {
 
 const FrameWriter& WriterFor(RecordKind kind) {
   switch (kind) {
-    case RecordKind::kWebm: return kWebmWriter;
-    case RecordKind::kMp4: return kMp4Writer;
-    case RecordKind::kMkv: return kMkvWriter;
-    default: return kGifWriter;
+    case RecordKind::kWebm:
+      return kWebmWriter;
+    case RecordKind::kMp4:
+      return kMp4Writer;
+    case RecordKind::kMkv:
+      return kMkvWriter;
+    default:
+      return kGifWriter;
   }
 }
 

@@ -14,10 +14,14 @@ extern "C" {
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -43,8 +47,8 @@ struct Codec {
 // VP9: constant quality (crf with no bitrate), libvpx's screen-content tools, the good-quality
 // deadline at a speed that keeps a full-size frame well under the pass's own time.
 constexpr Codec kVp9 = {"webm", "libvpx-vp9",
-                        "deadline=good:cpu-used=5:crf=32:b=0:tune-content=screen:row-mt=0:"
-                        "lag-in-frames=0:aq-mode=0",
+                        "deadline=good:cpu-used=4:crf=30:b=0:tune-content=screen:lag-in-frames=0:"
+                        "aq-mode=0",
                         ""};
 constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, ""};
 // H.264: yuv420p as every player takes it, the index at the front so a browser plays the file
@@ -52,16 +56,29 @@ constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, ""};
 constexpr Codec kH264 = {"mp4", "libx264", "preset=fast:crf=24:tune=animation",
                          "movflags=+faststart"};
 
-constexpr int kKeyframeEvery = 4 * kVideoFps;  // frames: a player seeks to within four seconds
+constexpr int kKeyframeEvery = 5 * kVideoFps;  // frames: a player seeks to within five seconds
 constexpr int kQueueFrames = 3;                // frames waiting for the encoder at most
 constexpr int kIoBufferBytes = 64 * 1024;
 constexpr auto kLookAgain = std::chrono::milliseconds(5);  // how often a wait sees a stop
 constexpr auto kStopWait = std::chrono::milliseconds(30);  // a stop waits this long for the thread
+constexpr int kLogLine = 512;  // bytes of a library's message that are read
 constexpr const char* kApp = "inkstrip " INKSTRIP_VERSION;
+
+// The encoders say that memory ran out only in words: libvpx's failures reach us as "invalid
+// argument" or "invalid data", x264's as "external error".
+std::atomic<bool> memoryshort{false};
+
+void Heard(void*, int level, const char* format, va_list args) {
+  if (level > AV_LOG_ERROR) return;  // nothing else is said: a failure is said in our own line
+  char line[kLogLine];
+  std::vsnprintf(line, sizeof line, format, args);
+  if (strcasestr(line, "alloc")) memoryshort = true;
+}
 
 // 0 for success, as libav's own codes have it.
 int ErrnoOf(int averror) {
   if (averror >= 0) return 0;
+  if (memoryshort || averror == AVERROR(ENOMEM)) return ENOMEM;
   if (averror > -4096) return -averror;  // AVERROR(e) of a system errno e
   return EIO;
 }
@@ -160,7 +177,8 @@ int OpenCodec(Encoding* e, const Codec& kind) {
   if (!found) return ENOSYS;
   if (!(e->codec = avcodec_alloc_context3(found))) return ENOMEM;
   Describe(e->codec, e->shape);
-  if (e->format->oformat->flags & AVFMT_GLOBALHEADER) e->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  if (e->format->oformat->flags & AVFMT_GLOBALHEADER)
+    e->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   // Every option must be taken: one the encoder does not know is a fault of ours, not a setting.
   AVDictionary* options = nullptr;
   int err = av_dict_parse_string(&options, kind.options, "=", ":", 0);
@@ -173,10 +191,9 @@ int OpenCodec(Encoding* e, const Codec& kind) {
   if ((err = avcodec_parameters_from_context(e->stream->codecpar, e->codec)) < 0)
     return ErrnoOf(err);
   const AVPixelFormat from = e->shape.alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
-  e->scale = sws_getContext(e->shape.width, e->shape.height, from, e->shape.width,
-                            e->shape.height, e->codec->pix_fmt,
-                            SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr,
-                            nullptr, nullptr);
+  e->scale = sws_getContext(e->shape.width, e->shape.height, from, e->shape.width, e->shape.height,
+                            e->codec->pix_fmt, SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP,
+                            nullptr, nullptr, nullptr);
   if (!e->scale || !(e->picture = av_frame_alloc()) || !(e->packet = av_packet_alloc()))
     return ENOMEM;
   e->picture->format = e->codec->pix_fmt;
@@ -225,6 +242,7 @@ int Drain(Encoding* e) {
     int err = avcodec_receive_packet(e->codec, e->packet);
     if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return 0;
     if (err < 0) return ErrnoOf(err);
+    if (e->packet->duration == 0) e->packet->duration = 1;  // so the last frame lasts its time
     av_packet_rescale_ts(e->packet, e->codec->time_base, e->stream->time_base);
     e->packet->stream_index = e->stream->index;
     err = av_interleaved_write_frame(e->format, e->packet);
@@ -290,7 +308,8 @@ void Encoder(std::shared_ptr<Encoding> e) {
 }
 
 int Begin(const Codec& kind, DescriptorSink* sink, const FrameShape& shape) {
-  av_log_set_level(AV_LOG_QUIET);  // a failure is said in our own one line
+  av_log_set_callback(Heard);
+  memoryshort = false;
   current = std::make_shared<Encoding>();
   current->sink = sink;
   current->fd = sink->fd;
