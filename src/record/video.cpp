@@ -36,28 +36,36 @@ extern "C" {
 namespace {
 
 // The settings for this content, mostly still paper and thin strokes moving left, chosen by
-// measurement (bench/record.sh).
+// measurement of the script's pass at full size (bench/record.sh): the smallest file whose every
+// curve start's frame is at least 37 dB from the screen, encoded in less than the pass's time.
 struct Codec {
   const char* container;  // libavformat's name for the muxer
   const char* encoder;    // libavcodec's name for the encoder
-  const char* options;    // the encoder's private options, key=value:key=value
+  const char* options;    // the encoder's options, key=value:key=value
   const char* muxing;     // the muxer's options
 };
 
-// VP9: constant quality (crf with no bitrate), libvpx's screen-content tools, the good-quality
-// deadline at a speed that keeps a full-size frame well under the pass's own time.
+// VP9: constant quality (crf with no bitrate cap), the good-quality deadline at speed 4, every
+// frame out as it goes in. crf 28 made 132 KiB at 37.6 dB, 30 makes 117 KiB at 37.4 dB, 32 fell
+// under 37 dB; speed 3 saved 2 KiB for 20% more time, 5 cost 5 KiB; the real-time deadline made
+// 2.4 times the bytes. Adaptive quantization only cost bytes here; libvpx's screen-content
+// tuning changed neither bytes nor dB on this pass, and is kept for pens and texts it may help.
 constexpr Codec kVp9 = {"webm", "libvpx-vp9",
                         "deadline=good:cpu-used=4:crf=30:b=0:tune-content=screen:lag-in-frames=0:"
                         "aq-mode=0",
                         ""};
 constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, ""};
 // H.264: yuv420p as every player takes it, the index at the front so a browser plays the file
-// while it loads.
-constexpr Codec kH264 = {"mp4", "libx264", "preset=fast:crf=24:tune=animation",
+// while it loads. x264's default look-ahead of 30 frames took 57 MB more memory than 10 for the
+// same bytes; crf 22 fell to 37.2 dB, 20 gives 37.8 dB in 168 KiB; the slower presets gained
+// under 2% for 10 MB more.
+constexpr Codec kH264 = {"mp4", "libx264", "preset=fast:crf=20:tune=animation:rc-lookahead=10",
                          "movflags=+faststart"};
 
-constexpr int kKeyframeEvery = 5 * kVideoFps;  // frames: a player seeks to within five seconds
-constexpr int kQueueFrames = 3;                // frames waiting for the encoder at most
+// A keyframe every 5 s lets a player seek to within that; one per 10 s saved 11% of the script's
+// bytes, but seeking a long feed's recording would decode that much more.
+constexpr int kKeyframeEvery = 5 * kVideoFps;  // frames
+constexpr int kQueueFrames = 2;                // frames waiting for the encoder at most
 constexpr int kIoBufferBytes = 64 * 1024;
 constexpr auto kLookAgain = std::chrono::milliseconds(5);  // how often a wait sees a stop
 constexpr auto kStopWait = std::chrono::milliseconds(30);  // a stop waits this long for the thread
@@ -188,6 +196,7 @@ int OpenCodec(Encoding* e, const Codec& kind) {
   if (err < 0) return ErrnoOf(err);
   if (!(e->stream = avformat_new_stream(e->format, nullptr))) return ENOMEM;
   e->stream->time_base = e->codec->time_base;
+  e->stream->avg_frame_rate = e->codec->framerate;  // the frames' length, the last one's too
   if ((err = avcodec_parameters_from_context(e->stream->codecpar, e->codec)) < 0)
     return ErrnoOf(err);
   const AVPixelFormat from = e->shape.alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
