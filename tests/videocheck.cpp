@@ -128,6 +128,7 @@ struct VideoDecoder::Codec {
   SwsContext* scale = nullptr;
   int stream = -1;
   bool flushed = false;
+  bool alpha = false;
 
   ~Codec() {
     sws_freeContext(scale);
@@ -144,7 +145,8 @@ struct VideoDecoder::Codec {
       return false;
     const AVCodec* decoder = nullptr;
     stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (stream < 0 || !(codec = avcodec_alloc_context3(decoder)) ||
+    if (alpha) decoder = avcodec_find_decoder_by_name("libvpx-vp9");
+    if (stream < 0 || !decoder || !(codec = avcodec_alloc_context3(decoder)) ||
         avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0)
       return false;
     codec->thread_count = 1;
@@ -194,7 +196,8 @@ bool ReadVideo(const char* path, VideoRead* video) {
   return c.flushed;
 }
 
-VideoDecoder::VideoDecoder(const VideoRead& video) : codec_(new Codec) {
+VideoDecoder::VideoDecoder(const VideoRead& video, bool alpha) : codec_(new Codec) {
+  codec_->alpha = alpha;
   if (!codec_->Open(video.path.c_str())) avcodec_free_context(&codec_->codec);
 }
 
@@ -206,14 +209,15 @@ std::vector<std::uint32_t> VideoDecoder::Next() {
   const AVFrame* f = codec_->frame;
   codec_->scale = sws_getCachedContext(
       codec_->scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-      f->height, AV_PIX_FMT_0RGB32, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+      f->height, codec_->alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
       nullptr, nullptr);
   if (!codec_->scale) return rgb;
   rgb.resize(static_cast<std::size_t>(f->width) * f->height);
   std::uint8_t* to[1] = {reinterpret_cast<std::uint8_t*>(rgb.data())};
   const int stride[1] = {f->width * 4};
   sws_scale(codec_->scale, f->data, f->linesize, 0, f->height, to, stride);
-  for (std::uint32_t& p : rgb) p &= 0xFFFFFF;
+  if (!codec_->alpha)
+    for (std::uint32_t& p : rgb) p &= 0xFFFFFF;
   return rgb;
 }
 

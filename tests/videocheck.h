@@ -28,9 +28,12 @@ bool ReadVideo(const char* path, VideoRead* video);
 // Decodes the frames of video one after another into RGB frames of its size.
 class VideoDecoder {
  public:
-  explicit VideoDecoder(const VideoRead& video);
+  // With alpha, a VP9 stream is decoded by libvpx, which reads the alpha beside each frame as a
+  // browser does; FFmpeg's own decoder leaves it out.
+  explicit VideoDecoder(const VideoRead& video, bool alpha = false);
   ~VideoDecoder();
-  // The next frame as 0xRRGGBB, BT.601 limited range back to RGB; empty when there is none.
+  // The next frame as 0xRRGGBB (0xAARRGGBB with alpha), BT.601 limited range back to RGB; empty
+  // when there is none.
   std::vector<std::uint32_t> Next();
 
   struct Codec;  // the demuxer and decoder open on the file

@@ -2,6 +2,7 @@
 // moment, sized for the file, and the calls that make a file of them.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "colours.h"
@@ -22,8 +23,8 @@ struct FrameShape {
 struct FrameWriter {
   int fps;  // frames a second of the pass's time; 0: a frame at the curve starts the plan asks
   // Before there is a file, while a stop signal still ends the program at once: what can take
-  // long and needs no tidying up. May say things on stderr; nullptr when there is nothing.
-  int (*prepare)(const FrameShape& shape);
+  // long and needs no tidying up. "" or why the file cannot be written.
+  std::string (*prepare)(const FrameShape& shape);
   int (*begin)(DescriptorSink* sink, const FrameShape& shape);
   // The frame shown from this moment on, in seconds from the start.
   int (*put)(const Frame& frame, double seconds);

@@ -130,7 +130,7 @@ int OnGifBytes(GifFileType* gif, const GifByteType* bytes, int n) {
              : 0;
 }
 
-int Prepare(const FrameShape& shape) {
+std::string Prepare(const FrameShape& shape) {
   gifrec = GifRecording();
   gifrec.shape = shape;
   if (!gifrec.palette.Build(PenColours(ball, shape.half)))
@@ -139,7 +139,7 @@ int Prepare(const FrameShape& shape) {
             " more than " + std::to_string(kPaletteRoom - 1) +
             " colours; giflib's quantizer chooses the " + std::to_string(kPaletteRoom) +
             " the GIF holds, so its colours are close but not exact");
-  return 0;
+  return "";
 }
 
 int Begin(DescriptorSink* sink, const FrameShape& shape) {

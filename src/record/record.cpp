@@ -212,7 +212,10 @@ bool Recording(void (*pass)(), const std::string& path, const RecordPlan& plan) 
   rec.pass = pass;
   rec.writer = &WriterFor(KindOf(path));
   rec.shape = ShapeFor(plan);
-  if (rec.writer->prepare && rec.writer->prepare(rec.shape) != 0) return false;
+  if (const std::string why = rec.writer->prepare(rec.shape); !why.empty()) {
+    Say("cannot write " + Quoted(path), why);
+    return false;
+  }
   StopAtOnce(false);  // from here on there is a file to remove first
   return SaveWhole(path.c_str(), Write, nullptr);
 }

@@ -4,13 +4,6 @@
 // waits for the encoder: the file is let go at once and the thread ends on its own.
 #include "video.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/log.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +24,7 @@ extern "C" {
 #include <thread>
 #include <utility>
 
+#include "avlibs.h"
 #include "stopping.h"
 
 namespace {
@@ -122,14 +116,14 @@ struct Encoding {
   bool header = false;
 
   ~Encoding() {
-    sws_freeContext(scale);
-    av_frame_free(&picture);
-    av_packet_free(&packet);
-    avcodec_free_context(&codec);
+    av.sws_freeContext(scale);
+    av.av_frame_free(&picture);
+    av.av_packet_free(&packet);
+    av.avcodec_free_context(&codec);
     if (format) {
-      if (format->pb) av_freep(&format->pb->buffer);
-      avio_context_free(&format->pb);
-      avformat_free_context(format);
+      if (format->pb) av.av_freep(&format->pb->buffer);
+      av.avio_context_free(&format->pb);
+      av.avformat_free_context(format);
     }
   }
 };
@@ -181,65 +175,65 @@ void Describe(AVCodecContext* c, const FrameShape& shape) {
 }
 
 int OpenCodec(Encoding* e, const Codec& kind) {
-  const AVCodec* found = avcodec_find_encoder_by_name(kind.encoder);
+  const AVCodec* found = av.avcodec_find_encoder_by_name(kind.encoder);
   if (!found) return ENOSYS;
-  if (!(e->codec = avcodec_alloc_context3(found))) return ENOMEM;
+  if (!(e->codec = av.avcodec_alloc_context3(found))) return ENOMEM;
   Describe(e->codec, e->shape);
   if (e->format->oformat->flags & AVFMT_GLOBALHEADER)
     e->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   // Every option must be taken: one the encoder does not know is a fault of ours, not a setting.
   AVDictionary* options = nullptr;
-  int err = av_dict_parse_string(&options, kind.options, "=", ":", 0);
-  if (err >= 0) err = avcodec_open2(e->codec, found, &options);
-  if (err >= 0 && av_dict_count(options) > 0) err = AVERROR(EINVAL);
-  av_dict_free(&options);
+  int err = av.av_dict_parse_string(&options, kind.options, "=", ":", 0);
+  if (err >= 0) err = av.avcodec_open2(e->codec, found, &options);
+  if (err >= 0 && av.av_dict_count(options) > 0) err = AVERROR(EINVAL);
+  av.av_dict_free(&options);
   if (err < 0) return ErrnoOf(err);
-  if (!(e->stream = avformat_new_stream(e->format, nullptr))) return ENOMEM;
+  if (!(e->stream = av.avformat_new_stream(e->format, nullptr))) return ENOMEM;
   e->stream->time_base = e->codec->time_base;
   e->stream->avg_frame_rate = e->codec->framerate;  // the frames' length, the last one's too
-  if ((err = avcodec_parameters_from_context(e->stream->codecpar, e->codec)) < 0)
+  if ((err = av.avcodec_parameters_from_context(e->stream->codecpar, e->codec)) < 0)
     return ErrnoOf(err);
   const AVPixelFormat from = e->shape.alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
-  e->scale = sws_getContext(e->shape.width, e->shape.height, from, e->shape.width, e->shape.height,
-                            e->codec->pix_fmt, SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP,
-                            nullptr, nullptr, nullptr);
-  if (!e->scale || !(e->picture = av_frame_alloc()) || !(e->packet = av_packet_alloc()))
+  e->scale = av.sws_getContext(
+      e->shape.width, e->shape.height, from, e->shape.width, e->shape.height, e->codec->pix_fmt,
+      SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
+  if (!e->scale || !(e->picture = av.av_frame_alloc()) || !(e->packet = av.av_packet_alloc()))
     return ENOMEM;
   e->picture->format = e->codec->pix_fmt;
   e->picture->width = e->shape.width;
   e->picture->height = e->shape.height;
-  return ErrnoOf(av_frame_get_buffer(e->picture, 0));
+  return ErrnoOf(av.av_frame_get_buffer(e->picture, 0));
 }
 
 // The muxer writes through our descriptor; MP4's index is moved to the front at the end by
 // reading the file again, which it opens by this name.
 int OpenFile(Encoding* e, const Codec& kind) {
-  if (avformat_alloc_output_context2(&e->format, nullptr, kind.container, nullptr) < 0 ||
+  if (av.avformat_alloc_output_context2(&e->format, nullptr, kind.container, nullptr) < 0 ||
       !e->format)
     return ENOMEM;
-  e->format->url = av_strdup(("/proc/self/fd/" + std::to_string(e->fd)).c_str());
-  void* buffer = av_malloc(kIoBufferBytes);
+  e->format->url = av.av_strdup(("/proc/self/fd/" + std::to_string(e->fd)).c_str());
+  void* buffer = av.av_malloc(kIoBufferBytes);
   if (!buffer || !e->format->url) {
-    av_free(buffer);
+    av.av_free(buffer);
     return ENOMEM;
   }
-  e->format->pb = avio_alloc_context(static_cast<unsigned char*>(buffer), kIoBufferBytes, 1, e,
-                                     nullptr, WriteOut, SeekIn);
+  e->format->pb = av.avio_alloc_context(static_cast<unsigned char*>(buffer), kIoBufferBytes, 1, e,
+                                        nullptr, WriteOut, SeekIn);
   if (!e->format->pb) {
-    av_free(buffer);
+    av.av_free(buffer);
     return ENOMEM;
   }
   e->format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
-  av_dict_set(&e->format->metadata, "encoder", kApp, 0);
+  av.av_dict_set(&e->format->metadata, "encoder", kApp, 0);
   return 0;
 }
 
 int WriteHeader(Encoding* e, const Codec& kind) {
   AVDictionary* options = nullptr;
-  int err = av_dict_parse_string(&options, kind.muxing, "=", ":", 0);
-  if (err >= 0) err = avformat_write_header(e->format, &options);
-  if (err >= 0 && av_dict_count(options) > 0) err = AVERROR(EINVAL);
-  av_dict_free(&options);
+  int err = av.av_dict_parse_string(&options, kind.muxing, "=", ":", 0);
+  if (err >= 0) err = av.avformat_write_header(e->format, &options);
+  if (err >= 0 && av.av_dict_count(options) > 0) err = AVERROR(EINVAL);
+  av.av_dict_free(&options);
   if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
   e->header = true;
   return 0;
@@ -248,32 +242,32 @@ int WriteHeader(Encoding* e, const Codec& kind) {
 // Everything the encoder has made, into the file.
 int Drain(Encoding* e) {
   for (;;) {
-    int err = avcodec_receive_packet(e->codec, e->packet);
+    int err = av.avcodec_receive_packet(e->codec, e->packet);
     if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return 0;
     if (err < 0) return ErrnoOf(err);
     if (e->packet->duration == 0) e->packet->duration = 1;  // so the last frame lasts its time
-    av_packet_rescale_ts(e->packet, e->codec->time_base, e->stream->time_base);
+    av.av_packet_rescale_ts(e->packet, e->codec->time_base, e->stream->time_base);
     e->packet->stream_index = e->stream->index;
-    err = av_interleaved_write_frame(e->format, e->packet);
+    err = av.av_interleaved_write_frame(e->format, e->packet);
     if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
   }
 }
 
 int Encode(Encoding* e, const Frame& frame) {
-  if (const int err = av_frame_make_writable(e->picture); err < 0) return ErrnoOf(err);
+  if (const int err = av.av_frame_make_writable(e->picture); err < 0) return ErrnoOf(err);
   const std::uint8_t* from[1] = {reinterpret_cast<const std::uint8_t*>(frame.data())};
   const int stride[1] = {e->shape.width * static_cast<int>(sizeof(Pixel))};
-  sws_scale(e->scale, from, stride, 0, e->shape.height, e->picture->data, e->picture->linesize);
+  av.sws_scale(e->scale, from, stride, 0, e->shape.height, e->picture->data, e->picture->linesize);
   e->picture->pts = e->frames;
-  if (const int err = avcodec_send_frame(e->codec, e->picture); err < 0) return ErrnoOf(err);
+  if (const int err = av.avcodec_send_frame(e->codec, e->picture); err < 0) return ErrnoOf(err);
   ++e->frames;
   return Drain(e);
 }
 
 int Complete(Encoding* e) {
-  if (const int err = avcodec_send_frame(e->codec, nullptr); err < 0) return ErrnoOf(err);
+  if (const int err = av.avcodec_send_frame(e->codec, nullptr); err < 0) return ErrnoOf(err);
   if (const int err = Drain(e)) return err;
-  const int err = av_write_trailer(e->format);
+  const int err = av.av_write_trailer(e->format);
   if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
   return 0;
 }
@@ -317,7 +311,7 @@ void Encoder(std::shared_ptr<Encoding> e) {
 }
 
 int Begin(const Codec& kind, DescriptorSink* sink, const FrameShape& shape) {
-  av_log_set_callback(Heard);
+  av.av_log_set_callback(Heard);
   memoryshort = false;
   current = std::make_shared<Encoding>();
   current->sink = sink;
@@ -333,6 +327,8 @@ int Begin(const Codec& kind, DescriptorSink* sink, const FrameShape& shape) {
   }
   return 0;
 }
+
+std::string Prepare(const FrameShape&) { return LoadAvLibs(); }
 
 int BeginWebm(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9, sink, shape); }
 int BeginMp4(DescriptorSink* sink, const FrameShape& shape) { return Begin(kH264, sink, shape); }
@@ -405,6 +401,6 @@ void Close(bool wanted) {
 
 }  // namespace
 
-const FrameWriter kWebmWriter = {kVideoFps, nullptr, BeginWebm, Put, Finish, Close};
-const FrameWriter kMp4Writer = {kVideoFps, nullptr, BeginMp4, Put, Finish, Close};
-const FrameWriter kMkvWriter = {kVideoFps, nullptr, BeginMkv, Put, Finish, Close};
+const FrameWriter kWebmWriter = {kVideoFps, Prepare, BeginWebm, Put, Finish, Close};
+const FrameWriter kMp4Writer = {kVideoFps, Prepare, BeginMp4, Put, Finish, Close};
+const FrameWriter kMkvWriter = {kVideoFps, Prepare, BeginMkv, Put, Finish, Close};
