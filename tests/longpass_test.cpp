@@ -11,6 +11,7 @@
 #include "font.h"
 #include "lettering.h"
 #include "letters.h"
+#include "mode.h"
 #include "pen.h"
 #include "stand.h"
 #include "stroke.h"
@@ -73,7 +74,7 @@ void Watching(int size) {
   destroy_bitmap(screen);
   screen = create_bitmap(1, 1);
   seen = Watch();
-  curvestart = Look;
+  mode.curvestart = Look;
 }
 
 void Begin(const std::string& words, const HandStyle& style) {

@@ -8,17 +8,13 @@
 
 #include "geometry.h"
 #include "main3.h"
+#include "mode.h"
 #include "pacing.h"
 #include "requests.h"
 #include "stopping.h"
 
 int t = 0;
 BITMAP* ball = nullptr;
-void (*curvestart)(const int points[8], int samples) = nullptr;
-void (*pressstart)() = nullptr;
-void (*stampdrawn)() = nullptr;
-void (*stampmade)() = nullptr;
-void (*scroll)() = nullptr;
 
 namespace {
 
@@ -36,15 +32,15 @@ bool Stopped() {
   AwaitCurveTime(SomethingAsked);
   if (!SomethingAsked()) return false;
   escape = true;
-  if (!stopsignal && PressSeen() && pressstart) pressstart();
+  if (!stopsignal && PressSeen() && mode.pressstart) mode.pressstart();
   return true;
 }
 
 // Blackening the right column before the move leaves columns 1022 and 1023 both black.
 void ScrollStrip() {
   vline(screen, kRightColumn, 0, kScreenH - 1, kBlack);
-  if (scroll) {
-    scroll();
+  if (mode.scroll) {
+    mode.scroll();
   } else {
     blit(screen, screen, 1, 0, 0, 0, kScreenW - 1, kScreenH);
   }
@@ -54,7 +50,7 @@ void ScrollStrip() {
 // the wait short and the rest of the curve is drawn at once, so that it is taken at the next
 // curve's start as before, however slow the pace.
 bool Spread(int next, int samples) {
-  if (stampdrawn) stampdrawn();
+  if (mode.stampdrawn) mode.stampdrawn();
   return AwaitStampTime(next, samples, SomethingAsked);
 }
 
@@ -66,7 +62,7 @@ bool Spread(int next, int samples) {
 void Bezier(const int points[8], int samples) {
   if (Stopped()) return;
   samples = std::clamp(samples, 1, kSampleRoom);
-  if (curvestart) curvestart(points, samples);
+  if (mode.curvestart) mode.curvestart(points, samples);
   int sx[kSampleRoom];
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
@@ -75,7 +71,7 @@ void Bezier(const int points[8], int samples) {
     if (i % kStampsPerScroll == kStampsPerScroll - 1) ScrollStrip();
     draw_sprite(screen, ball, sx[i] - t / kStampsPerScroll, sy[i]);
     ++t;
-    if (stampmade) stampmade();
+    if (mode.stampmade) mode.stampmade();
     if (spread) spread = Spread(i + 1, samples);
   }
 }
