@@ -8,6 +8,7 @@
 
 #include "drawn.h"
 #include "main3.h"
+#include "mode.h"
 #include "picture.h"
 #include "sheet.h"
 #include "stand.h"
@@ -122,12 +123,12 @@ TEST_F(PresentTest, MovingWhatIsShownAndMakingAgainWhatChangedIsThePictureMadeAf
     SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h));
     clear_to_color(screen, 0);
     ASSERT_TRUE(StartSheet());
-    scroll = MoveSheet;
+    mode.scroll = MoveSheet;
     NoteDrawing(screen);
     Follower f(p.w, p.h);
     f.Apply(WholeUpdate(p.w, p.h), ViewAt(Scale({0, 0, p.w, p.h}, kW, kH), shifted));
     following = &f;
-    stampmade = [] {
+    mode.stampmade = [] {
       if (t % kStampsPerFrame == 0) following->Frame();
     };
     WriteWord(0);
