@@ -59,23 +59,41 @@ void NotedCorners(BITMAP* bmp, int x1, int y1, int x2, int y2) {
 
 void Sprite(BITMAP* b, BITMAP* s, int x, int y) { Noted(b, x, y, s->w, s->h); }
 
+// The wrapped function of each shape: the slot it stands in is the template's argument.
+using SpriteDrawing = void (*)(BITMAP*, BITMAP*, int, int);
+using CornersDrawing = void (*)(BITMAP*, int, int, int, int, int);
+using Blit = void (*)(BITMAP*, BITMAP*, int, int, int, int, int, int);
+
+template <SpriteDrawing GFX_VTABLE::*slot>
+void NotedSprite(BITMAP* b, BITMAP* s, int x, int y) {
+  Sprite(b, s, x, y);
+  (plain->*slot)(b, s, x, y);
+}
+
+template <CornersDrawing GFX_VTABLE::*slot>
+void NotedBetweenCorners(BITMAP* b, int x1, int y1, int x2, int y2, int c) {
+  NotedCorners(b, x1, y1, x2, y2);
+  (plain->*slot)(b, x1, y1, x2, y2, c);
+}
+
+template <Blit GFX_VTABLE::*slot>
+void NotedBlit(BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
+  Noted(d, dx, dy, w, h);
+  (plain->*slot)(s, d, sx, sy, dx, dy, w, h);
+}
+
 void Wrap() {
-  noting.draw_sprite = [](BITMAP* b, BITMAP* s, int x, int y) {
-    Sprite(b, s, x, y);
-    plain->draw_sprite(b, s, x, y);
-  };
-  noting.draw_256_sprite = [](BITMAP* b, BITMAP* s, int x, int y) {
-    Sprite(b, s, x, y);
-    plain->draw_256_sprite(b, s, x, y);
-  };
-  noting.draw_trans_sprite = [](BITMAP* b, BITMAP* s, int x, int y) {
-    Sprite(b, s, x, y);
-    plain->draw_trans_sprite(b, s, x, y);
-  };
-  noting.draw_trans_rgba_sprite = [](BITMAP* b, BITMAP* s, int x, int y) {
-    Sprite(b, s, x, y);
-    plain->draw_trans_rgba_sprite(b, s, x, y);
-  };
+  noting.draw_sprite = NotedSprite<&GFX_VTABLE::draw_sprite>;
+  noting.draw_256_sprite = NotedSprite<&GFX_VTABLE::draw_256_sprite>;
+  noting.draw_trans_sprite = NotedSprite<&GFX_VTABLE::draw_trans_sprite>;
+  noting.draw_trans_rgba_sprite = NotedSprite<&GFX_VTABLE::draw_trans_rgba_sprite>;
+  noting.line = NotedBetweenCorners<&GFX_VTABLE::line>;
+  noting.fastline = NotedBetweenCorners<&GFX_VTABLE::fastline>;
+  noting.rectfill = NotedBetweenCorners<&GFX_VTABLE::rectfill>;
+  noting.blit_from_memory = NotedBlit<&GFX_VTABLE::blit_from_memory>;
+  noting.blit_from_system = NotedBlit<&GFX_VTABLE::blit_from_system>;
+  noting.blit_to_self = NotedBlit<&GFX_VTABLE::blit_to_self>;
+  noting.masked_blit = NotedBlit<&GFX_VTABLE::masked_blit>;
   noting.draw_lit_sprite = [](BITMAP* b, BITMAP* s, int x, int y, int c) {
     Sprite(b, s, x, y);
     plain->draw_lit_sprite(b, s, x, y, c);
@@ -100,18 +118,6 @@ void Wrap() {
     NotedCorners(b, x1, y, x2, y);
     plain->hfill(b, x1, y, x2, c);
   };
-  noting.line = [](BITMAP* b, int x1, int y1, int x2, int y2, int c) {
-    NotedCorners(b, x1, y1, x2, y2);
-    plain->line(b, x1, y1, x2, y2, c);
-  };
-  noting.fastline = [](BITMAP* b, int x1, int y1, int x2, int y2, int c) {
-    NotedCorners(b, x1, y1, x2, y2);
-    plain->fastline(b, x1, y1, x2, y2, c);
-  };
-  noting.rectfill = [](BITMAP* b, int x1, int y1, int x2, int y2, int c) {
-    NotedCorners(b, x1, y1, x2, y2);
-    plain->rectfill(b, x1, y1, x2, y2, c);
-  };
   noting.clear_to_color = [](BITMAP* b, int c) {
     Noted(b, 0, 0, b->w, b->h);
     plain->clear_to_color(b, c);
@@ -123,22 +129,6 @@ void Wrap() {
   noting.draw_glyph = [](BITMAP* b, const FONT_GLYPH* g, int x, int y, int c, int bg) {
     Noted(b, x, y, g->w, g->h);
     plain->draw_glyph(b, g, x, y, c, bg);
-  };
-  noting.blit_from_memory = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-    Noted(d, dx, dy, w, h);
-    plain->blit_from_memory(s, d, sx, sy, dx, dy, w, h);
-  };
-  noting.blit_from_system = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-    Noted(d, dx, dy, w, h);
-    plain->blit_from_system(s, d, sx, sy, dx, dy, w, h);
-  };
-  noting.blit_to_self = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-    Noted(d, dx, dy, w, h);
-    plain->blit_to_self(s, d, sx, sy, dx, dy, w, h);
-  };
-  noting.masked_blit = [](BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
-    Noted(d, dx, dy, w, h);
-    plain->masked_blit(s, d, sx, sy, dx, dy, w, h);
   };
   noting.do_stretch_blit = [](BITMAP* s, BITMAP* d, int sx, int sy, int sw, int sh, int dx, int dy,
                               int dw, int dh, int masked) {
