@@ -11,6 +11,7 @@
 #include "font.h"
 #include "lettering.h"
 #include "letters.h"
+#include "mode.h"
 #include "pen.h"
 #include "stand.h"
 #include "stroke.h"
@@ -71,8 +72,8 @@ void Watching(int size) {
   destroy_bitmap(screen);
   screen = create_bitmap(1, 1);
   seen = Watch();
-  curvestart = Look;
-  scroll = [] { ++seen.scrolls; };
+  mode.curvestart = Look;
+  mode.scroll = [] { ++seen.scrolls; };
 }
 
 void Begin(const std::string& words, const HandStyle& style) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "mode.h"
 #include "stand.h"
 #include "stroke.h"
 
@@ -40,7 +41,7 @@ TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
   ball = Row({makecol(255, 0, 0), makecol(0, 0, 255)});
   const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
   ASSERT_TRUE(StartSheet());
-  scroll = MoveSheet;
+  mode.scroll = MoveSheet;
   const std::vector<std::uint64_t> moved = WriteAtTheRightEdge();
   EndSheet();
   screen = create_bitmap(kW, kH);  // for the stand to free

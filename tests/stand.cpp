@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "main3.h"
+#include "mode.h"
 #include "pacing.h"
 #include "pen.h"
 #include "requests.h"
@@ -40,12 +41,8 @@ void ResetModules() {
   held = 0;
   escape = false;
   stopsignal = 0;
-  curvestart = nullptr;
-  stampdrawn = nullptr;
-  stampmade = nullptr;
-  requestpoll = nullptr;
-  scroll = nullptr;
-  pressstart = TakeScreenshot;  // as the live program has it
+  mode = Mode();
+  mode.pressstart = TakeScreenshot;  // as the live program has it
   dumpfile = kDumpFile;
   dumpfailed = false;
   mouse_b = 0;

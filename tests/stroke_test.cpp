@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "mode.h"
 #include "stand.h"
 #include "stopping.h"
 
@@ -56,7 +57,7 @@ TEST_F(StrokeTest, HeldScrollsLeaveTheStripStillAndTheStampsInPlace) {
   clear_to_color(screen, red);
   putpixel(screen, 700, 300, blue);
   static int halfway;
-  stampmade = [] {
+  mode.stampmade = [] {
     if (t == 70) halfway = held;
   };
   const int spot[8] = {500, 300, 500, 300, 500, 300, 500, 300};
@@ -88,7 +89,7 @@ TEST_F(StrokeTest, CoincidentPointsPileUpOnePixelApartAndTheMaskStaysClear) {
 
 // With a large pen one curve takes long, so a stop signal is not left waiting for its end.
 TEST_F(StrokeTest, AStopSignalCutsTheCurveShort) {
-  curvestart = [](const int*, int) { stopsignal = SIGTERM; };
+  mode.curvestart = [](const int*, int) { stopsignal = SIGTERM; };
   const int spot[8] = {500, 300, 500, 300, 500, 300, 500, 300};
   Bezier(spot);
   stopsignal = 0;

@@ -12,6 +12,7 @@
 #include "lettering.h"
 #include "letters.h"
 #include "main3.h"
+#include "mode.h"
 #include "pen.h"
 #include "stand.h"
 #include "stroke.h"
@@ -61,13 +62,11 @@ std::vector<StripPoint> Stamps(const std::string& words, int size, const HandSty
   SetText(words, TheFont(), 1, 1, s);
   stamps.clear();
   scrolls = 0;
-  curvestart = Trace;
-  stampmade = Stamped;
-  scroll = Scrolled;
-  WriteTextPass();
-  curvestart = nullptr;
-  stampmade = nullptr;
-  scroll = nullptr;
+  Mode tracing;
+  tracing.curvestart = Trace;
+  tracing.stampmade = Stamped;
+  tracing.scroll = Scrolled;
+  RunIn(tracing, WriteTextPass);
   return stamps;
 }
 
@@ -175,7 +174,7 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
     static int inked, off, lastx, lasty;
     inked = off = 0;
     lastx = lasty = -1;
-    curvestart = [](const int p[8], int) {
+    mode.curvestart = [](const int p[8], int) {
       const bool still = std::equal(p, p + 2, p + 2) && std::equal(p, p + 4, p + 4);
       const bool resting = still && p[0] == lastx && p[1] == lasty;
       lastx = p[6];
@@ -187,7 +186,6 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
     };
     WriteTextPass();
     WriteTextPass();
-    curvestart = nullptr;
     EXPECT_GT(inked, 400) << size;
     EXPECT_EQ(off, 0) << size;
     EXPECT_GT(Count(screen, 0), kW * kH / 2) << size;
@@ -235,10 +233,9 @@ TEST_F(TextTest, ThePenLiftsOnlyBetweenWordsAndForDotsAndCrosses) {
 TEST_F(TextTest, TheLineKeepsItsDirectionWhereLettersJoin) {
   static std::vector<std::vector<int>> curves;
   curves.clear();
-  curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
+  mode.curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
   SetText("hello lemon summer", TheFont(), 1, 1);
   WriteTextPass();
-  curvestart = nullptr;
   auto still = [](const std::vector<int>& c) {
     return std::equal(c.begin(), c.end() - 2, c.begin() + 2);
   };

@@ -15,6 +15,7 @@
 #include "font.h"
 #include "lettering.h"
 #include "main3.h"
+#include "mode.h"
 #include "pacing.h"
 #include "present.h"
 #include "record.h"
@@ -132,13 +133,12 @@ void (*PassFor(const Options& options, const Inputs& in))() {
   return WordsPass(plan, in.hand);
 }
 
-// The pass loop: pass after pass until a request or a signal stops the writing, which the
-// pass under way then runs through without drawing.
-void WriteUntilStopped(const Options& options, const Inputs& in) {
-  StartTrace();
+// The pass loop, in the given mode: pass after pass until a request or a signal stops the
+// writing, which the pass under way then runs through without drawing.
+void WriteUntilStopped(const Options& options, const Inputs& in, const Mode& shown) {
   void (*pass)() = PassFor(options, in);
   SetPace(options.pace);
-  WritePasses(pass);
+  RunIn(Traced(shown), [pass] { WritePasses(pass); });
   EndTrace();
 }
 
@@ -183,12 +183,23 @@ bool StageFor(const Options& options, Stage* stage) {
   return !options.root || ScreensaverWindow(&stage->window);
 }
 
-void ShowThroughHooks(bool takeinput) {
-  curvestart = [](const int*, int) { ShowChanges(); };
-  stampdrawn = ShowChanges;
-  requestpoll = LookAtWindow;
-  scroll = MoveSheet;
-  pressstart = takeinput ? TakeScreenshot : nullptr;
+// A scaled screen shows the pen's progress at every curve and, paced, every stamp, takes its
+// requests from its own window's events, and moves a window along a wider sheet to scroll.
+Mode ScaledMode(bool takeinput) {
+  Mode scaled;
+  scaled.requestpoll = LookAtWindow;
+  scaled.pressstart = takeinput ? TakeScreenshot : nullptr;
+  scaled.curvestart = [](const int*, int) { ShowChanges(); };
+  scaled.stampdrawn = ShowChanges;
+  scaled.scroll = MoveSheet;
+  return scaled;
+}
+
+// The library's own display: its screen is the one shown, and only a press needs the shell.
+Mode DisplayMode() {
+  Mode live;
+  live.pressstart = TakeScreenshot;
+  return live;
 }
 
 // The writing on a memory screen, shown scaled: filling the display, in a window the user can
@@ -201,8 +212,7 @@ int Show(const Options& options, const Inputs& in) {
   CatchStopSignals();
   bool wrote = false;
   if (started && (ball = LoadPen(in.pen, in.penpath))) {
-    ShowThroughHooks(stage.window == 0);
-    WriteUntilStopped(options, in);
+    WriteUntilStopped(options, in, ScaledMode(stage.window == 0));
     destroy_bitmap(ball);
     wrote = true;
   }
@@ -242,8 +252,7 @@ int Go(int argc, char** argv) {
   if (!options.output.empty()) dumpfile = options.output;
   if (Scaled(options)) return Show(options, inputs);
   if (!StartUp(options, inputs)) return 1;
-  pressstart = TakeScreenshot;
-  WriteUntilStopped(options, inputs);
+  WriteUntilStopped(options, inputs, DisplayMode());
   destroy_bitmap(ball);
   allegro_exit();
   return dumpfailed ? 1 : 0;

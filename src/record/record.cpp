@@ -17,6 +17,7 @@
 #include "colours.h"
 #include "geometry.h"
 #include "main3.h"
+#include "mode.h"
 #include "safesave.h"
 #include "say.h"
 #include "stopping.h"
@@ -177,9 +178,9 @@ bool Close() {
 int Written(DescriptorSink* sink) {
   bool ok = Begin(sink);
   if (ok) {
-    curvestart = OnCurve;
-    rec.pass();
-    curvestart = nullptr;
+    Mode gif;
+    gif.curvestart = OnCurve;
+    RunIn(gif, rec.pass);
     if (!rec.waiting.empty() && !rec.failed && !stopsignal) {
       PutWaiting();
       Take(&rec.waiting);
@@ -202,7 +203,6 @@ int Write(DescriptorSink* sink, void*) {
   try {
     return Written(sink);
   } catch (const std::bad_alloc&) {
-    curvestart = nullptr;
     Close();
     return ENOMEM;
   }

@@ -16,6 +16,7 @@
 #include "colours.h"
 #include "geometry.h"
 #include "main3.h"
+#include "mode.h"
 #include "safesave.h"
 #include "say.h"
 #include "stopping.h"
@@ -224,8 +225,6 @@ vpx_codec_err_t Open() {
 }
 
 void Close() {
-  curvestart = nullptr;
-  stampmade = nullptr;
   if (vid.open) vpx_codec_destroy(&vid.codec);
   vid.open = false;
   if (vid.image) vpx_img_free(vid.image);
@@ -236,11 +235,10 @@ void Close() {
 int Encoded() {
   if (const vpx_codec_err_t err = Open(); err != VPX_CODEC_OK) return ErrnoFor(err);
   for (auto& row : vid.rows) row.resize(static_cast<std::size_t>(vid.w));
-  curvestart = OnCurve;
-  stampmade = OnStamp;
-  vid.pass();
-  curvestart = nullptr;
-  stampmade = nullptr;
+  Mode video;
+  video.curvestart = OnCurve;
+  video.stampmade = OnStamp;
+  RunIn(video, vid.pass);
   if (vid.taken > 0 && !vid.error && !stopsignal) {
     Hold();
     if (!vid.error && !stopsignal) Encode(nullptr);

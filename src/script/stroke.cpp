@@ -8,6 +8,7 @@
 
 #include "geometry.h"
 #include "main3.h"
+#include "mode.h"
 #include "pacing.h"
 #include "requests.h"
 #include "stopping.h"
@@ -15,11 +16,6 @@
 int t = 0;
 int held = 0;
 BITMAP* ball = nullptr;
-void (*curvestart)(const int points[8], int samples) = nullptr;
-void (*pressstart)() = nullptr;
-void (*stampdrawn)() = nullptr;
-void (*stampmade)() = nullptr;
-void (*scroll)() = nullptr;
 
 namespace {
 
@@ -37,15 +33,15 @@ bool Stopped() {
   AwaitCurveTime(SomethingAsked);
   if (!SomethingAsked()) return false;
   escape = true;
-  if (!stopsignal && PressSeen() && pressstart) pressstart();
+  if (!stopsignal && PressSeen() && mode.pressstart) mode.pressstart();
   return true;
 }
 
 // Blackening the right column before the move leaves columns 1022 and 1023 both black.
 void ScrollStrip() {
   vline(screen, kRightColumn, 0, kScreenH - 1, kBlack);
-  if (scroll) {
-    scroll();
+  if (mode.scroll) {
+    mode.scroll();
   } else {
     blit(screen, screen, 1, 0, 0, 0, kScreenW - 1, kScreenH);
   }
@@ -55,7 +51,7 @@ void ScrollStrip() {
 // the wait short and the rest of the curve is drawn at once, so that it is taken at the next
 // curve's start as before, however slow the pace.
 bool Spread(int next, int samples) {
-  if (stampdrawn) stampdrawn();
+  if (mode.stampdrawn) mode.stampdrawn();
   return AwaitStampTime(next, samples, SomethingAsked);
 }
 
@@ -75,7 +71,7 @@ void Bezier(const int points[8], int samples, int hold) {
   samples = std::clamp(samples, 1, kSampleRoom);
   const int moves = samples / kStampsPerScroll;
   hold = std::clamp(hold, 0, moves);
-  if (curvestart) curvestart(points, samples);
+  if (mode.curvestart) mode.curvestart(points, samples);
   int sx[kSampleRoom];
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
@@ -90,7 +86,7 @@ void Bezier(const int points[8], int samples, int hold) {
     }
     draw_sprite(screen, ball, sx[i] - Moved(), sy[i]);
     ++t;
-    if (stampmade) stampmade();
+    if (mode.stampmade) mode.stampmade();
     if (spread) spread = Spread(i + 1, samples);
   }
 }

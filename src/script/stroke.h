@@ -23,24 +23,3 @@ inline int Moved() { return t / kStampsPerScroll - held; }
 // are left out, spread evenly, so that dense writing needs not move the strip further than it
 // writes.
 void Bezier(const int points[8], int samples = kSamples, int hold = 0);
-
-// When set, called at the start of every curve that is drawn, with its points and samples: a
-// recording takes its frames here.
-extern void (*curvestart)(const int points[8], int samples);
-
-// When set, called in a paced run after every stamp, before the wait for the next one: a screen
-// that is shown by a library of our own shows the pen moving here.
-extern void (*stampdrawn)();
-
-// When set, called after every stamp, paced or not, once it is on the screen: a recording of
-// video takes its frames here, at the moments they fall between two stamps.
-extern void (*stampmade)();
-
-// When set, moves the screen one pixel left in place of the copy, leaving the same pixels, with a
-// black column 1023 (the one before the move is already black): a memory screen that is a window
-// onto a wider sheet moves the window instead.
-extern void (*scroll)();
-
-// When set, called once, at the curve start where a mouse press is first seen, after escape is
-// raised and before anything else is drawn: the shell saves the screenshot here.
-extern void (*pressstart)();
