@@ -154,8 +154,18 @@ start_xvfb 1024x768x24
 check "unpacked elsewhere, it runs from an empty directory and saves dump.bmp" \
   runs_and_saves "$root/usr/bin/inkstrip"
 
+# apt reads a local package as its own user, _apt, which cannot enter a clone in a folder only
+# root may enter: it gets a copy where it can read it, as in a download folder.
+apt_copy() {
+  local dir=$work/for-apt
+  mkdir -m 755 "$dir" && chmod 755 "$work" && cp "$deb" "$dir/" &&
+    setpriv --reuid=_apt --regid="$(id -g _apt)" --clear-groups env test -r "$dir/${deb##*/}" &&
+    echo "$dir/${deb##*/}"
+}
+
 if [ "${1:-}" = --install ]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+  for_apt=$(apt_copy) || { echo "package: _apt cannot read a copy of $deb" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$for_apt" >/dev/null
   check "installed with apt-get, inkstrip runs from an empty directory and saves dump.bmp" \
     runs_and_saves inkstrip
   manual() { man -w inkstrip >/dev/null 2>&1 || [ -s /usr/share/man/man6/inkstrip.6.gz ]; }

@@ -59,14 +59,14 @@ void Stamped() {
 std::vector<StripPoint> Stamps(const std::string& words, int size, const HandStyle& style = {}) {
   HandStyle s = style;
   s.size = size;
-  SetText(words, TheFont(), 1, 1, s);
+  Lettering hand = NewLettering(words, TheFont(), 1, 1, s);
   stamps.clear();
   scrolls = 0;
   Mode tracing;
   tracing.curvestart = Trace;
   tracing.stampmade = Stamped;
   tracing.scroll = Scrolled;
-  RunIn(tracing, WriteTextPass);
+  RunIn(tracing, [&hand] { WriteTextPass(&hand); });
   return stamps;
 }
 
@@ -170,7 +170,7 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
   for (int size : {kLargestSize, kSmallestSize}) {
     HandStyle style;
     style.size = size;
-    SetText("  X@M f-f,   mW.", TheFont(), ball->w, ball->h, style);
+    Lettering hand = NewLettering("  X@M f-f,   mW.", TheFont(), ball->w, ball->h, style);
     static int inked, off, lastx, lasty;
     inked = off = 0;
     lastx = lasty = -1;
@@ -184,8 +184,8 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
       const int sx = p[0] - Moved();
       off += sx < 0 || sx > kW - ball->w || p[1] < 0 || p[1] > kH - ball->h;
     };
-    WriteTextPass();
-    WriteTextPass();
+    WriteTextPass(&hand);
+    WriteTextPass(&hand);
     EXPECT_GT(inked, 400) << size;
     EXPECT_EQ(off, 0) << size;
     EXPECT_GT(Count(screen, 0), kW * kH / 2) << size;
@@ -195,11 +195,11 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
 // A press during a pass of text: the screen is saved, nothing more is drawn, and the pass runs
 // out, resting pen and all, without drawing.
 TEST_F(TextTest, APressStopsTheWritingAndThePassRunsOut) {
-  SetText("a    b", TheFont(), 1, 1);
-  WriteTextPass();
+  Lettering hand = NewLettering("a    b", TheFont(), 1, 1);
+  WriteTextPass(&hand);
   BITMAP* before = Copy(screen);
   mouse_b = 1;
-  WriteTextPass();
+  WriteTextPass(&hand);
   EXPECT_TRUE(escape);
   EXPECT_TRUE(Same(screen, before));
   EXPECT_TRUE(IsFile("dump.bmp"));
@@ -234,8 +234,8 @@ TEST_F(TextTest, TheLineKeepsItsDirectionWhereLettersJoin) {
   static std::vector<std::vector<int>> curves;
   curves.clear();
   mode.curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
-  SetText("hello lemon summer", TheFont(), 1, 1);
-  WriteTextPass();
+  Lettering hand = NewLettering("hello lemon summer", TheFont(), 1, 1);
+  WriteTextPass(&hand);
   auto still = [](const std::vector<int>& c) {
     return std::equal(c.begin(), c.end() - 2, c.begin() + 2);
   };
@@ -299,8 +299,8 @@ TEST_F(TextTest, AtEverySizeTheStampsJoin) {
 TEST_F(TextTest, AVariedHandRepeatsForItsSeedAndKeepsItsHeight) {
   auto written = [](const HandStyle& style) {
     clear_to_color(screen, 0);
-    SetText("Hi Ada", TheFont(), 1, 1, style);
-    WriteTextPass();
+    Lettering hand = NewLettering("Hi Ada", TheFont(), 1, 1, style);
+    WriteTextPass(&hand);
     return Digest(screen);
   };
   auto varied = [](unsigned seed) {

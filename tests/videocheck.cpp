@@ -230,7 +230,7 @@ std::vector<std::uint32_t> VideoDecoder::Next() {
   return rgb;
 }
 
-std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pace,
+std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int pace,
                                   int* misplaced) {
   VideoDecoder decoder(video);
   along = Along();

@@ -42,7 +42,7 @@ struct Recorder {
   int w = 0, h = 0;
   std::string path;
   Palette palette;
-  void (*pass)() = nullptr;
+  Pass pass;
   std::vector<GifByteType> waiting, shown;  // waiting is empty until the first frame is taken
   bool failed = false;
   long long stamps = 0, curves = 0;  // since the waiting frame was taken
@@ -208,7 +208,7 @@ int Write(DescriptorSink* sink, void*) {
   }
 }
 
-bool Recorded(void (*pass)(), const std::string& path, const RecordPlan& plan) {
+bool Recorded(const Pass& pass, const std::string& path, const RecordPlan& plan) {
   rec = Recorder();
   rec.plan = plan;
   rec.path = path;
@@ -233,7 +233,7 @@ bool ReportRecorded(const std::string& path, int frames, int width, int height, 
   return StdoutWritten();
 }
 
-bool RecordPass(void (*pass)(), const std::string& path, const RecordPlan& plan) {
+bool RecordPass(const Pass& pass, const std::string& path, const RecordPlan& plan) {
   try {
     return EndsWith(path, ".webm") ? RecordVideo(pass, path, plan) : Recorded(pass, path, plan);
   } catch (const std::bad_alloc&) {

@@ -55,7 +55,7 @@ std::uint8_t RedDiff(int r, int g, int b) {
 struct Recording {
   RecordPlan plan;
   std::string path;
-  void (*pass)() = nullptr;
+  Pass pass;
   int w = 0, h = 0;
   vpx_codec_ctx_t codec{};
   bool open = false;
@@ -276,7 +276,7 @@ int Write(DescriptorSink* sink, void*) {
 
 }  // namespace
 
-bool RecordVideo(void (*pass)(), const std::string& path, const RecordPlan& plan) {
+bool RecordVideo(const Pass& pass, const std::string& path, const RecordPlan& plan) {
   vid = Recording();
   vid.plan = plan;
   vid.path = path;
