@@ -198,6 +198,9 @@ WordPlan PlanWord(const std::vector<Glyph>& glyphs, const std::u32string& chars,
   return plan;
 }
 
+// The stamps that move the strip this many pixels.
+long long StampsToMove(long long pixels) { return kStampsPerScroll * pixels; }
+
 int Width(const Lettering& hand, std::size_t i) {
   const Glyph& g = hand.glyphline[i];
   return static_cast<int>(
@@ -277,7 +280,7 @@ long long StrokeStamps(const Lettering& hand, const std::vector<PixelPoint>& poi
 // past every one.
 void MakeDelayed(const Lettering& hand, std::vector<Run>* delayed, long long ahead) {
   auto leaving = [&hand, ahead](const Run& r) {
-    const double moved = (t + ahead + StrokeStamps(hand, r.points)) / 2.0;
+    const double moved = (t + ahead + StrokeStamps(hand, r.points)) / double{kStampsPerScroll};
     for (PixelPoint p : r.points)
       if (p.x - moved < 0) return true;
     return false;
@@ -311,14 +314,14 @@ std::vector<long long> Dues(const Lettering& hand, std::size_t first, std::size_
                             const std::vector<int>& edge) {
   std::vector<long long> due(last - first + 1, 0);
   for (std::size_t i = first; i < last; ++i)
-    due[i - first + 1] = 2LL * (edge[i - first + 1] - Target(hand, i));
+    due[i - first + 1] = StampsToMove(edge[i - first + 1] - Target(hand, i));
   return due;
 }
 
 // Whether the word written so far has fallen too far behind, or grown too long, to go on into
 // the glyph that is due to begin at stamp due, along pixels from the word's left edge.
 bool PartEnds(long long due, int along) {
-  return t - due > 2LL * kWordBehind || along > kLongestPart;
+  return t - due > StampsToMove(kWordBehind) || along > kLongestPart;
 }
 
 // The word's part ends before the glyph at i, whose left edge is at edge on the strip: the
@@ -338,7 +341,7 @@ std::size_t EndPart(Lettering* hand, std::vector<Run>* delayed, std::size_t i, i
 void EndWord(Lettering* hand, std::size_t i, int edge) {
   const int ahead = edge + BlankAfter(*hand, i) - t / kStampsPerScroll;
   const int target = Target(*hand, i);
-  Rest(*hand, 2LL * (ahead - target));
+  Rest(*hand, StampsToMove(ahead - target));
   hand->cursor = std::min(ahead, target);
 }
 
@@ -434,7 +437,7 @@ int StampsFor(double length, long long wanted, double step) {
       std::max<long long>(kFewestStamps, static_cast<long long>(std::ceil(length / step)) + 1);
   const long long n =
       std::clamp<long long>(wanted, std::min<long long>(fewest, kMostStamps), kMostStamps);
-  return static_cast<int>(n + n % 2);
+  return static_cast<int>(n + (kStampsPerScroll - n % kStampsPerScroll) % kStampsPerScroll);
 }
 
 double StepFor(int size) { return std::clamp(size * kStepPerSize, kShortestStep, kWidestStep); }
@@ -506,11 +509,12 @@ void WriteLineOnce(Lettering* hand, const std::string& line, const std::vector<G
 }
 
 void RestAWhile(const Lettering& hand, int stamps) {
-  // t stays even, so x - t / 2 is exactly where the last point's ink has moved to.
+  // t stays a multiple of kStampsPerScroll, so x - t / kStampsPerScroll is exactly where the last
+  // point's ink has moved to.
   if (hand.text.empty()) {
     Moveto(kOffStrip, kOffStrip);
   } else {
-    Moveto(x - t / 2, y);
+    Moveto(x - t / kStampsPerScroll, y);
   }
   t = 0;
   Rest(hand, stamps);
