@@ -55,7 +55,7 @@ void FirstCurves() {
 }
 
 // Frame n starts at n / 30 s, and every frame is of the screen it should show.
-void ExpectFramesAlong(const VideoRead& video, void (*pass)(), int pace, std::size_t frames,
+void ExpectFramesAlong(const VideoRead& video, const Pass& pass, int pace, std::size_t frames,
                        double least) {
   ASSERT_EQ(video.frames(), frames);
   for (std::size_t n = 0; n < frames; ++n)

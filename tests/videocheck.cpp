@@ -221,7 +221,7 @@ std::vector<std::uint32_t> VideoDecoder::Next() {
   return rgb;
 }
 
-std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pace, int* misplaced,
+std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int pace, int* misplaced,
                                   std::vector<double>* atcurves) {
   VideoDecoder decoder(video);
   along = Along();

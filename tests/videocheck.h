@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "main3.h"
+
 struct VideoRead {
   std::string path;
   std::string container;  // the demuxer's names, as "matroska,webm" or "mov,mp4,m4a,3gp,3g2,mj2"
@@ -48,6 +50,6 @@ class VideoDecoder {
 // misplaced, when given, counts the frames closer to the screen one stamp before or after
 // their moment than to their own; atcurves, when given, gets the PSNR of each frame whose moment
 // is a curve's start, the screens a press can save.
-std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pace,
+std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int pace,
                                   int* misplaced = nullptr,
                                   std::vector<double>* atcurves = nullptr);

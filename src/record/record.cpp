@@ -30,7 +30,7 @@ struct Recorder {
   const FrameWriter* writer = nullptr;
   FrameShape shape;
   std::string path;
-  void (*pass)() = nullptr;
+  Pass pass;
   Frame frame;               // the screen as last taken
   bool changed = true;       // stamps since the frame was taken
   long long taken = 0;       // frames put
@@ -205,7 +205,7 @@ const FrameWriter& WriterFor(RecordKind kind) {
   }
 }
 
-bool Recording(void (*pass)(), const std::string& path, const RecordPlan& plan) {
+bool Recording(const Pass& pass, const std::string& path, const RecordPlan& plan) {
   rec = Recorder();
   rec.plan = plan;
   rec.path = path;
@@ -232,7 +232,7 @@ RecordKind KindOf(const std::string& path) {
 
 bool KeepsTransparency(RecordKind kind) { return kind != RecordKind::kMp4; }
 
-bool RecordPass(void (*pass)(), const std::string& path, const RecordPlan& plan) {
+bool RecordPass(const Pass& pass, const std::string& path, const RecordPlan& plan) {
   try {
     return Recording(pass, path, plan);
   } catch (const std::bad_alloc&) {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "main3.h"
 #include "stroke.h"
 
 // With no --pace, a recording is timed as if ten of the script's curves were written a second:
@@ -35,4 +36,4 @@ bool KeepsTransparency(RecordKind kind);
 // failing included, says why on stderr and leaves no file behind; a stop signal ends the
 // recording early, at any stage, and leaves none either. Until the file is begun nothing needs
 // tidying, so StopAtOnce, when on, stays on until then.
-bool RecordPass(void (*pass)(), const std::string& path, const RecordPlan& plan);
+bool RecordPass(const Pass& pass, const std::string& path, const RecordPlan& plan);

@@ -1,8 +1,7 @@
-// Starting the library and the display, each failure said with its real cause, and the windows
-// the library opens named as the program.
+// Starting the library (Allegro) and the display, each failure said with its real cause, and the
+// windows the library opens named as the program.
 #include "display.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <allegro.h>
 #include <fcntl.h>
@@ -53,25 +52,12 @@ std::string DisplayProblem() {
   return "";
 }
 
-void NameOneWindow(Display* x, Window w) {
-  std::string name = kTitle;
-  XClassHint hint{name.data(), name.data()};
-  XSetClassHint(x, w, &hint);
-  XChangeProperty(x, w, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False),
-                  8, PropModeReplace, reinterpret_cast<const unsigned char*>(kTitle),
-                  std::strlen(kTitle));
-  const long pid = getpid();
-  XChangeProperty(x, w, XInternAtom(x, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pid), 1);
-}
-
-// Taskbars, window rules and "force quit" tell programs apart by these properties, which the
-// library leaves at its own name or unset. The library's input thread shares the connection,
-// hence its lock.
+// Allegro leaves its windows at its own name or unnamed. Its input thread shares the
+// connection, hence its lock.
 void NameWindows() {
   XLOCK();
   for (Window w : {_xwin.wm_window, _xwin.fs_window})
-    if (w) NameOneWindow(_xwin.display, w);
+    if (w) NameWindow(_xwin.display, w);
   XFlush(_xwin.display);
   XUNLOCK();
 }
@@ -94,7 +80,7 @@ void KeepStandardStreamsOpen() {
   }
 }
 
-// The library opens the X connection here and never sets an I/O error handler of its own, so
+// Allegro opens the X connection here and never sets an I/O error handler of its own, so
 // the program's stays in place from now on.
 bool StartLibrary() {
   if (allegro_init() == 0) {

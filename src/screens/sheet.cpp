@@ -8,6 +8,8 @@
 #include "geometry.h"
 #include "say.h"
 
+long long shifted = 0;
+
 namespace {
 
 // Columns the window moves before the screen is copied back to the sheet's start: a copy of the
@@ -45,6 +47,7 @@ bool StartSheet() {
   destroy_bitmap(screen);
   screen = window;
   at = 0;
+  shifted = 0;
   return true;
 }
 
@@ -54,6 +57,7 @@ void MoveSheet() {
   } else {
     ++at;
   }
+  ++shifted;
   PlaceWindow();
 }
 

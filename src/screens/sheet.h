@@ -4,6 +4,8 @@
 // only when the window reaches its end.
 #pragma once
 
+extern long long shifted;  // columns the strip has moved left since the sheet began
+
 // Puts the memory screen, which must be black, onto a black sheet. Says why not.
 bool StartSheet();
 

@@ -2,11 +2,15 @@
 // screensaver's id that is misread would draw into some other program's window.
 #include "xwindows.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "stopping.h"
 
@@ -16,9 +20,14 @@ constexpr unsigned long long kLargestWindowId = 0xFFFFFFFFull;  // X resource id
 
 int OnLostConnection(Display*) { DisplayLost(); }
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+  ++xerrors;
+  return 0;
+}
 
 }  // namespace
+
+unsigned long xerrors = 0;
 
 void EndOnLostConnection() { XSetIOErrorHandler(OnLostConnection); }
 
@@ -34,4 +43,18 @@ bool ReadWindowId(const char* text, unsigned long* id) {
   if (errno == ERANGE || value == 0 || value > kLargestWindowId) return false;
   *id = static_cast<unsigned long>(value);
   return true;
+}
+
+// Taskbars, window rules and "force quit" tell programs apart by these properties.
+void NameWindow(Display* x, unsigned long w) {
+  std::string name = kTitle;
+  XClassHint hint{name.data(), name.data()};
+  XSetClassHint(x, w, &hint);
+  XStoreName(x, w, kTitle);
+  XChangeProperty(x, w, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False),
+                  8, PropModeReplace, reinterpret_cast<const unsigned char*>(kTitle),
+                  std::strlen(kTitle));
+  const long pid = getpid();
+  XChangeProperty(x, w, XInternAtom(x, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
 }

@@ -11,8 +11,14 @@ constexpr const char* kTitle = "inkstrip";
 void EndOnLostConnection();
 
 // Errors about a window that another program destroyed under us are ignored, rather than each
-// ending the program with a page of text; the window's watcher sees it gone.
+// ending the program with a page of text; the window's watcher sees it gone. They are counted, so
+// that a request whose failure matters can be checked after a round trip.
 void IgnoreWindowErrors();
+extern unsigned long xerrors;  // X errors ignored so far
+
+// Names window w as the program on connection x: its title, class and process id.
+struct _XDisplay;
+void NameWindow(_XDisplay* x, unsigned long w);
 
 // A window id as screensavers pass it: decimal, or hexadecimal after 0x, above 0 and within the
 // 32 bits of an X resource id; nothing else, not even a space or a sign.
