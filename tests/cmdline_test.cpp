@@ -242,7 +242,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStdoutAndEnd) {
   EXPECT_EQ(o.out.rfind(kUsage, 0), 0u);
   for (const char* told :
        {"--windowed",       "--pace N",           "--text TEXT",    "--sprite FILE",
-        "--output FILE",    "--record FILE",      "FILE.gif",       "FILE.webm",
+        "--output FILE",    "--record FILE",      "FILE.gif",       "FILE.mp4",
         "--half",           "--version",          "Escape",         "mouse button",
         "ball4.bmp",        "dump.bmp",           "share/inkstrip", "hershey-fonts-data",
         "Exit status",      "--size PX",          "--vary",         "--seed N",

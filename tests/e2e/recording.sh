@@ -182,11 +182,14 @@ sweep() {
   for ((k = 1; k <= spread; k++)); do try_at $((floor + (top - floor) * k / spread)); done
   echo "$name: whole from about $hi KiB; $wholes whole and $refusals refused between $floor and" \
     "$top KiB, in $((SECONDS - start)) s"
-  [ -z "$wrong" ] && [ "$wholes" -gt 0 ] && [ "$refusals" -gt 0 ]
+  [ -z "$wrong" ] && [ "$wholes" -gt 0 ] && { [ "$refusals" -gt 0 ] || [ "$always_whole" = yes ]; }
   judge "$name under every address limit: the whole result or one line and status 1$wrong"
 }
-pages=16 spread=20
+# --help needs nothing beyond what the loader maps, so every limit it starts under sees it whole;
+# every run after it must meet a limit it cannot work under, or the sweep did not limit it.
+pages=16 spread=20 always_whole=yes
 sweep help "" --help
+always_whole=no
 # The runtime's start is the same for every run: the recordings, slower, take fewer pages of
 # it and fewer limits.
 pages=4 spread=16
