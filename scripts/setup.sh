@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 
 packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxext-dev libxrandr-dev libvpx-dev
-  hershey-fonts-data xvfb xdotool imagemagick)
+  libutf8proc-dev hershey-fonts-data xvfb xdotool imagemagick)
 testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
