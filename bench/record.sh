@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Prints figures, not a test: the same passes recorded as GIF, WebM and MP4 side by side (the
-# script, the script at half size, a text at half size): each file's size, the best wall time of
-# $REPEAT runs (3) and the processor time of that run, and its peak memory; each video's PSNR
+# script, the script at half size, a text at full and half size): each file's size, the best
+# wall time of $REPEAT runs (3) and the processor time of that run, and its peak memory; each
+# video's PSNR
 # against the screens of a fresh run, at the curve starts (the screens a press can save) and over
 # all its frames; and how soon each format's recording ends after a stop signal.
 # Usage: bench/record.sh [path/to/inkstrip] [path/to/videopsnr]
@@ -59,7 +60,7 @@ row() {
   for file in pass.gif pass.webm pass.mp4; do
     line+="| $(kib_after "$file" "$@") "
     if [ "$file" != pass.gif ]; then
-      if [ "$name" = "text --half" ]; then
+      if [[ "$name" == text* ]]; then
         line+="| $(quality "$file" "$text") "
       else
         line+="| $(quality "$file") "
@@ -98,6 +99,7 @@ echo "| pass | GIF | WebM | WebM PSNR | MP4 | MP4 PSNR | lasts |"
 echo "|---|---|---|---|---|---|---|"
 row script
 row "script --half" --half
+row text --text "$text"
 row "text --half" --half --text "$text"
 echo
 for file in stop.gif stop.webm stop.mp4 stop.mkv; do

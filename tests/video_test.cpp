@@ -32,7 +32,7 @@ constexpr double kLeastPsnr = 35;      // dB
 constexpr double kLeastHalfPsnr = 33;  // dB
 // Alpha through the lossy encoder: of 0 and 255 put in, no pixel came out further than 32 off.
 constexpr int kClearEnough = 32, kOpaqueEnough = 224;
-constexpr int kFirstCurves = 6;        // 0.6 s at the default pace: 18 frames, then 30 of the hold
+constexpr int kFirstCurves = 6;  // 0.6 s at the default pace: 18 frames, then 30 of the hold
 
 class VideoTest : public Stand {
  protected:

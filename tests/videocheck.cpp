@@ -209,8 +209,8 @@ std::vector<std::uint32_t> VideoDecoder::Next() {
   const AVFrame* f = codec_->frame;
   codec_->scale = sws_getCachedContext(
       codec_->scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
-      f->height, codec_->alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-      nullptr, nullptr);
+      f->height, codec_->alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32,
+      SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
   if (!codec_->scale) return rgb;
   rgb.resize(static_cast<std::size_t>(f->width) * f->height);
   std::uint8_t* to[1] = {reinterpret_cast<std::uint8_t*>(rgb.data())};
@@ -221,8 +221,8 @@ std::vector<std::uint32_t> VideoDecoder::Next() {
   return rgb;
 }
 
-std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int pace, int* misplaced,
-                                  std::vector<double>* atcurves) {
+std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int pace,
+                                  int* misplaced, std::vector<double>* atcurves) {
   VideoDecoder decoder(video);
   along = Along();
   along.video = &video;

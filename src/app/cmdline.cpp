@@ -247,8 +247,9 @@ const OptionSpec kOptionTable[] = {
      "When the pen has more than 255 colours they are quantized, and it says so. A video's "
      "frames are timed on the same clock (ten of the script's curves a second, or --pace), each "
      "the screen as the pass has drawn it by then; the finished screen is held a second. Its "
-     "colours are BT.601 limited range with the chroma halved each way; every frame at a curve's "
-     "start is at least 37 dB from the screen it shows. MP4 has its index at the front, so a "
+     "colours are BT.601 limited range with the chroma halved each way; of the script at full "
+     "size, every frame at a curve's start is at least 37 dB from the screen it shows. MP4 has its "
+     "index at the front, so a "
      "browser plays it while it loads. Video is encoded by FFmpeg's libraries, loaded only then, "
      "on a thread of its own, and written as it goes. Every option that goes with a GIF goes "
      "with a video; any other ending than .gif, .webm, .mp4 or .mkv is refused."},

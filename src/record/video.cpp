@@ -62,7 +62,7 @@ constexpr int kKeyframeEvery = 5 * kVideoFps;  // frames
 constexpr int kQueueFrames = 2;                // frames waiting for the encoder at most
 constexpr int kIoBufferBytes = 64 * 1024;
 constexpr auto kLookAgain = std::chrono::milliseconds(5);  // how often a wait sees a stop
-constexpr auto kStopWait = std::chrono::milliseconds(30);  // a stop waits this long for the thread
+constexpr auto kStopWait = std::chrono::milliseconds(10);  // a stop waits this long for the thread
 constexpr int kLogLine = 512;  // bytes of a library's message that are read
 constexpr const char* kApp = "inkstrip " INKSTRIP_VERSION;
 
