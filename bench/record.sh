@@ -2,9 +2,8 @@
 # Prints figures, not a test: the same passes recorded as GIF, WebM and MP4 side by side (the
 # script, the script at half size, a text at full and half size): each file's size, the best
 # wall time of $REPEAT runs (3) and the processor time of that run, and its peak memory; each
-# video's PSNR
-# against the screens of a fresh run, at the curve starts (the screens a press can save) and over
-# all its frames; and how soon each format's recording ends after a stop signal.
+# video's PSNR against the screens of a fresh run, at the curve starts (the screens a press can
+# save) and over all its frames; and how soon each format's recording ends after a stop signal.
 # Usage: bench/record.sh [path/to/inkstrip] [path/to/videopsnr]
 #   (default build/inkstrip build/tests/videopsnr)
 set -eu
