@@ -12,10 +12,11 @@ packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxex
 testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
-  # libwebm-dev: the tests and the benchmark read recorded videos back with its parser.
+  # libwebm-dev: the tests and the benchmark read recorded videos back with its parser; ffmpeg's
+  # ffprobe reads the recordings' timing as players do.
   packages+=(libgtest-dev libwebm-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
     x11-utils openbox desktop-file-utils appstream libxml2-utils xscreensaver xscreensaver-data
-    weston xwayland)
+    weston xwayland ffmpeg)
   testing=ON
   werror=ON
 fi
