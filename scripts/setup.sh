@@ -12,8 +12,9 @@ packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxex
 testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
-  # libwebm-dev: the tests and the benchmark read recorded videos back with its parser.
-  packages+=(libgtest-dev libwebm-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
+  # libwebm-dev: the tests and the benchmark read recorded videos back with its parser; ffmpeg:
+  # the colours' end-to-end test looks at a recorded video's first frame.
+  packages+=(libgtest-dev libwebm-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian ffmpeg
     x11-utils openbox desktop-file-utils appstream libxml2-utils xscreensaver xscreensaver-data
     weston xwayland)
   testing=ON

@@ -1,6 +1,6 @@
 // Recording one pass as an animated GIF through giflib, from a memory screen. The screen only
-// ever holds black and the pen's colours, so when those are 256 or fewer the palette holds every
-// one and each frame is exact; otherwise giflib's quantizer chooses them. Frames are timed by
+// ever holds the paper and the pen's colours, so when those are 256 or fewer the palette holds
+// every one and each frame is exact; otherwise giflib's quantizer chooses them. Frames are timed by
 // the curves or stamps they cover, and each stores only the rectangle that changed.
 #include "record.h"
 
@@ -214,7 +214,7 @@ bool Recorded(const Pass& pass, const std::string& path, const RecordPlan& plan)
   rec.path = path;
   rec.w = plan.half ? kScreenW / 2 : kScreenW;
   rec.h = plan.half ? kScreenH / 2 : kScreenH;
-  if (!rec.palette.Build(PenColours(ball, plan.half)))
+  if (!rec.palette.Build(PenColours(ball, plan.half, PixelOf(paper)), PixelOf(paper)))
     Say("recording",
         std::string(plan.half ? "the pen, averaged at half size, has" : "the pen has") +
             " more than " + std::to_string(kPaletteRoom - 1) +
