@@ -1,5 +1,5 @@
-// The program's shell: reads the command line, starts the library and the display, loads the
-// ball and writes the handwriting script, or the user's own words, pass after pass until the
+// The program's shell: reads the command line, starts the library (Allegro) and the display, loads
+// the ball and writes the handwriting script, or the user's own words, pass after pass until the
 // user or a signal stops it; or records one pass with no display.
 #include <allegro.h>
 
@@ -180,6 +180,7 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.stampsperframe = Scripted(*in) ? kSamples : kTextFrameStamps;
   plan.pace = options.pace;
   plan.half = options.half;
+  plan.transparent = options.transparent;
   const Pass pass = PassFor(options, in);
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);

@@ -191,6 +191,9 @@ WordPlan PlanWord(const std::vector<Glyph>& glyphs, const std::u32string& chars,
   return plan;
 }
 
+// The stamps that move the strip this many pixels.
+long long StampsToMove(long long pixels) { return kStampsPerScroll * pixels; }
+
 int Width(const Lettering& hand, std::size_t i) {
   const Glyph& g = hand.glyphline[i];
   return static_cast<int>(
@@ -277,7 +280,8 @@ long long StrokeStamps(const Lettering& hand, const std::vector<PixelPoint>& poi
 // past every one.
 void MakeDelayed(const Lettering& hand, std::vector<Run>* delayed, long long ahead) {
   auto leaving = [&hand, ahead](const Run& r) {
-    const double moved = Moved() + (ahead + StrokeStamps(hand, r.points)) / 2.0;
+    const double moved =
+        Moved() + (ahead + StrokeStamps(hand, r.points)) / double{kStampsPerScroll};
     for (PixelPoint p : r.points)
       if (p.x - moved < 0) return true;
     return false;
@@ -311,7 +315,7 @@ std::vector<long long> Dues(const Lettering& hand, std::size_t first, std::size_
                             const std::vector<int>& edge) {
   std::vector<long long> due(last - first + 1, 0);
   for (std::size_t i = first; i < last; ++i)
-    due[i - first + 1] = 2LL * (edge[i - first + 1] - Target(hand, i));
+    due[i - first + 1] = StampsToMove(edge[i - first + 1] - Target(hand, i));
   return due;
 }
 
@@ -332,7 +336,7 @@ std::size_t EndPart(Lettering* hand, std::vector<Run>* delayed, std::size_t i, i
 void EndWord(Lettering* hand, std::size_t i, int edge) {
   const int ahead = edge + BlankAfter(*hand, i) - Moved();
   const int target = Target(*hand, i);
-  Rest(*hand, 2LL * (ahead - target));
+  Rest(*hand, StampsToMove(ahead - target));
   hand->cursor = std::min(ahead, target);
 }
 
@@ -370,7 +374,7 @@ std::size_t WritePart(Lettering* hand, std::size_t first, std::size_t last) {
       if (g + first != at) {
         if (edge[g] - edge[0] > kLongestPart)
           return EndPart(hand, &plan.delayed, g + first, edge[g]);
-        MakeDelayed(*hand, &plan.delayed, std::max(due[g + 1] - 2LL * Moved(), 0LL));
+        MakeDelayed(*hand, &plan.delayed, std::max(due[g + 1] - StampsToMove(Moved()), 0LL));
       }
       at = g + first;
       const Cubic& c = curves[r][k];
@@ -378,7 +382,7 @@ std::size_t WritePart(Lettering* hand, std::size_t first, std::size_t last) {
       const double share = ink[g] > 0 ? done[g] / ink[g] : 1;
       const long long wanted = due[g] + std::llround((due[g + 1] - due[g]) * share);
       Moveto(c.p[0], c.p[1]);
-      DrawCurve(*hand, c, wanted - 2LL * Moved());
+      DrawCurve(*hand, c, wanted - StampsToMove(Moved()));
     }
   }
   MakeDelayed(*hand, &plan.delayed, kAllOfThem);
@@ -432,7 +436,7 @@ int StampsFor(double length, long long wanted, double step) {
       std::max<long long>(kFewestStamps, static_cast<long long>(std::ceil(length / step)) + 1);
   const long long n =
       std::clamp<long long>(wanted, std::min<long long>(fewest, kMostStamps), kMostStamps);
-  return static_cast<int>(n + n % 2);
+  return static_cast<int>(n + (kStampsPerScroll - n % kStampsPerScroll) % kStampsPerScroll);
 }
 
 double StepFor(int size) { return std::clamp(size * kStepPerSize, kShortestStep, kWidestStep); }
@@ -504,7 +508,8 @@ void WriteLineOnce(Lettering* hand, const std::string& line, const std::vector<G
 }
 
 void RestAWhile(const Lettering& hand, int stamps) {
-  // t stays even, so x - t / 2 is exactly where the last point's ink has moved to.
+  // t stays a multiple of kStampsPerScroll, so x - Moved() is exactly where the last point's ink
+  // has moved to.
   if (hand.text.empty()) {
     Moveto(kOffStrip, kOffStrip);
   } else {
