@@ -50,17 +50,22 @@ stops() {
     start "$1"
     sleep "$(awk -v s="$RANDOM" -v w="$within" 'BEGIN { printf "%.3f", s / 32767 * w }')"
     t0=$EPOCHREALTIME
-    kill -TERM "$pid"
-    wait "$pid" || true
-    t1=$EPOCHREALTIME
-    echo "$t1 - $t0" | bc -l
+    if kill -TERM "$pid" 2>/dev/null; then
+      wait "$pid" || true
+      t1=$EPOCHREALTIME
+      echo "$t1 - $t0" | bc -l
+    else
+      wait "$pid" || true
+      echo early
+    fi
   done
 }
 
+# A run that ended before its signal failed to start: it counts against the runs within 0.1 s.
 summary() {
-  sort -g | awk '{ v[NR] = $1; if ($1 <= 0.1) n++ }
-    END { printf "median %.3f s, slowest %.3f s, %d of %d within 0.1 s\n", v[int((NR + 1) / 2)],
-          v[NR], n, NR }'
+  sort -g | awk '$1 == "early" { early++; next } { v[++m] = $1; if ($1 <= 0.1) n++ }
+    END { printf "median %.3f s, slowest %.3f s, %d of %d within 0.1 s, %d ended before it\n",
+          v[int((m + 1) / 2)], v[m], n, m + early, early }'
 }
 
 for mode in ${MODES:---fit --root}; do
