@@ -33,7 +33,7 @@ struct Watch {
   int leftmost = INT_MAX;    // the smallest screen x of a curve that puts ink down
   int off = 0;               // curves that put ink down off the screen
   int lastx = 0, lasty = 0;  // where the curve before ended
-  long long stamps = 0;      // made in the pass before the curve under way
+  long long scrolls = 0;     // made in the pass before the curve under way
   long long laststrip = 0;   // where on the strip the last curve that puts ink down begins
 };
 Watch seen;
@@ -46,19 +46,17 @@ std::vector<Glyph> TheFont() {
 
 // A resting pen stands still on the ink it made last, or wholly off the screen: neither puts
 // ink down.
-void Look(const int p[8], int samples) {
+void Look(const int p[8], int) {
   for (int k = 0; k < 8; ++k) seen.widest = std::max(seen.widest, std::abs(p[k]));
   seen.most = std::max(seen.most, t);
-  const int sx = p[0] - t / 2;
+  const int sx = p[0] - Moved();
   const bool still = std::equal(p, p + 2, p + 2) && std::equal(p, p + 4, p + 4);
   const bool resting = still && ((p[0] == seen.lastx && p[1] == seen.lasty) || sx + ball->w <= 0 ||
                                  p[1] + ball->h <= 0);
   seen.lastx = p[6];
   seen.lasty = p[7];
-  const long long before = seen.stamps;
-  seen.stamps += samples;
   if (resting) return;
-  seen.laststrip = sx + before / kStampsPerScroll;
+  seen.laststrip = sx + seen.scrolls;
   ++seen.inked;
   seen.leftmost = std::min(seen.leftmost, sx);
   seen.off += sx < 0 || sx > kW - ball->w || p[1] < 0 || p[1] > kH - ball->h;
@@ -75,11 +73,12 @@ void Watching(int size) {
   screen = create_bitmap(1, 1);
   seen = Watch();
   mode.curvestart = Look;
+  mode.scroll = [] { ++seen.scrolls; };
 }
 
-void Begin(const std::string& words, const HandStyle& style) {
+Lettering Begin(const std::string& words, const HandStyle& style) {
   Watching(style.size);
-  SetText(words, TheFont(), ball->w, ball->h, style);
+  return NewLettering(words, TheFont(), ball->w, ball->h, style);
 }
 
 // A long letter, "words of a long letter 1, words of a long letter 2, ...", this long at least.
@@ -114,8 +113,8 @@ TEST_F(LongPassTest, ALongPassIsWrittenOnTheScreenToTheEnd) {
                  {alphabet, small, 20000, 0},
                  {std::string(2000, 'm'), HandStyle(), 20000, 0}};
   for (const auto& pass : kPasses) {
-    Begin(pass.words, pass.style);
-    WriteTextPass();
+    Lettering hand = Begin(pass.words, pass.style);
+    WriteTextPass(&hand);
     const std::string which = pass.words.substr(0, 12) + " at " + std::to_string(pass.style.size);
     EXPECT_GT(seen.inked, pass.inked) << which;
     EXPECT_EQ(seen.off, 0) << which;
@@ -129,14 +128,14 @@ TEST_F(LongPassTest, ALongPassIsWrittenOnTheScreenToTheEnd) {
 // take: the resting pen follows its ink off the strip and stays there, its coordinates and the
 // stamp count as small as ever.
 TEST_F(LongPassTest, ALongRestKeepsThePenWithinRange) {
-  Begin("ink" + std::string(1000, ' ') + "ink", HandStyle());
-  WriteTextPass();
+  Lettering hand = Begin("ink" + std::string(1000, ' ') + "ink", HandStyle());
+  WriteTextPass(&hand);
   EXPECT_LE(seen.widest, kFixedMost);
   EXPECT_LE(seen.most, kMostStampsSeen);
   const HandStyle style;
   Watching(style.size);
-  WriteLineOnce("a feed's line", TheFont(), ball->w, ball->h, style);
-  for (int i = 0; i < 20000; ++i) RestAWhile(4);
+  WriteLineOnce(&hand, "a feed's line", TheFont(), ball->w, ball->h, style);
+  for (int i = 0; i < 20000; ++i) RestAWhile(hand, 4);
   EXPECT_LE(seen.widest, kFixedMost);
 }
 
@@ -149,8 +148,9 @@ TEST_F(LongPassTest, EachSpaceKeepsItsWidthOnTheStrip) {
   long long last[2] = {0, 0};
   for (int spaces = 1; spaces <= 2; ++spaces) {
     Watching(style.size);
-    SetText("ink" + std::string(spaces, ' ') + "ink", font, ball->w, ball->h, style);
-    WriteTextPass();
+    Lettering hand =
+        NewLettering("ink" + std::string(spaces, ' ') + "ink", font, ball->w, ball->h, style);
+    WriteTextPass(&hand);
     last[spaces - 1] = seen.laststrip;
   }
   EXPECT_EQ(last[1] - last[0], std::lround((space.right - space.left) *

@@ -31,13 +31,14 @@ void StartLibraryOnce() {
 
 namespace {
 
-// Every module variable a test may change, as the program starts: set up before each test and
-// again after it, so that a test that fails half way leaks nothing into the next, nor into the
-// tests that use no stand.
+// Every module variable a pass or a test may change, as the program starts: set up before each
+// test and again after it, so that a test that fails half way leaks nothing into the next, nor
+// into the tests that use no stand. The words' passes keep their state in values of their own.
 void ResetModules() {
   Moveto(0, 0);
   lastcx = lastcy = 0;
   t = 0;
+  held = 0;
   escape = false;
   stopsignal = 0;
   mode = Mode();
@@ -48,6 +49,7 @@ void ResetModules() {
   pressed = 0;
   quitasked = 0;
   SetPace(0);
+  StopAtOnce(false);
 }
 
 }  // namespace

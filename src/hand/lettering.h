@@ -5,16 +5,19 @@
 
 #include <allegro.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "font.h"
 #include "stroke.h"
 
-// Stamps a text curve may have: at least two, at most what the stroke's sample buffers hold,
-// and always even, so every second stamp of the word scrolls the strip as in the script.
-constexpr int kFewestStamps = 2;
+// Stamps a text curve may have: at least one scroll's worth, at most what the stroke's sample
+// buffers hold, and always whole scrolls' worth, so the strip scrolls at the same stamps of the
+// word as in the script.
+constexpr int kFewestStamps = kStampsPerScroll;
 constexpr int kMostStamps = kSampleRoom;
+static_assert(kMostStamps % kStampsPerScroll == 0, "the most stamps are whole scrolls' worth");
 // The widest gap between stamps, in pixels: the script's own longest curve spaces its samples
 // about this far, and the 18-pixel ball still draws an unbroken line. A hand steps shorter in
 // proportion to its size, with a pen in proportion too.
@@ -44,6 +47,34 @@ struct Cubic {
   int p[8];
 };
 
+// One letter's own way: its size against the font's, its slant (a lean right per unit of
+// height) and how far it sits below the baseline, in font units.
+struct Variation {
+  double size = 1, slant = 0, rise = 0;
+};
+
+// How glyphs are put on the strip: pixels a font unit, and where the font's y = 0 lies.
+struct Frame {
+  double scale = kPixelsPerUnit;
+  double top = 0;
+};
+
+// The hand that writes one text, pass after pass: the text, its glyphs and their variations for
+// the pass under way, the hand's size and pen, and where the next glyph's left edge stands on
+// the screen, in pixels. Its caller keeps it from one pass to the next; an empty one has no text.
+struct Lettering {
+  std::u32string text;
+  std::vector<Glyph> glyphline;
+  std::vector<Variation> variation;
+  Frame frame;
+  double step = kWidestStep;
+  int penwidth = 0;
+  int spacewidth = 0;
+  int cursor = 0;
+  bool vary = false;
+  std::mt19937 random;
+};
+
 // Whether any character of text has strokes in this font.
 bool Inked(const std::string& text, const std::vector<Glyph>& font);
 
@@ -55,7 +86,8 @@ std::vector<Cubic> StrokeCurves(const std::vector<PixelPoint>& points);
 // The length of a curve's control polygon, in pixels: never shorter than the curve.
 double PolygonLength(const Cubic& c);
 
-// The stamps for a curve of this length that would move the strip wanted / 2 pixels: as near
+// The stamps for a curve of this length that would move the strip wanted / kStampsPerScroll
+// pixels: as near
 // to wanted as the bounds allow (kFewestStamps, kMostStamps, and no step wider than step).
 int StampsFor(double length, long long wanted, double step = kWidestStep);
 
@@ -71,19 +103,22 @@ BITMAP* PenFor(int size);
 std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
                                                  const std::vector<Glyph>& font, int size);
 
-// Sets what to write, in this font, with a pen of penw x penh pixels, in this style; the first
-// pass begins with the first glyph at the writing spot. The text must have passed TextProblem.
-void SetText(const std::string& text, const std::vector<Glyph>& font, int penw, int penh,
-             const HandStyle& style = HandStyle());
+// The hand for writing text, in this font, with a pen of penw x penh pixels, in this style; its
+// first pass begins with the first glyph at the writing spot. The text must have passed
+// TextProblem.
+Lettering NewLettering(const std::string& text, const std::vector<Glyph>& font, int penw, int penh,
+                       const HandStyle& style = HandStyle());
 
 // One pass: the whole text once, then a gap before the next pass begins. After a stop the pen
 // walks through the rest without drawing.
-void WriteTextPass();
+void WriteTextPass(Lettering* hand);
 
-// A line of a live feed, written once, as one pass of a text of those words would write it.
-void WriteLineOnce(const std::string& line, const std::vector<Glyph>& font, int penw, int penh,
-                   const HandStyle& style);
+// A line of a live feed, written once, as one pass of a text of those words would write it; the
+// hand is then the one for that line.
+void WriteLineOnce(Lettering* hand, const std::string& line, const std::vector<Glyph>& font,
+                   int penw, int penh, const HandStyle& style);
 
-// The pen rests where the last ink is while the strip moves on stamps / 2 pixels; before any
-// words, and once that ink has left the strip, it rests off the strip, where nothing shows.
-void RestAWhile(int stamps);
+// The pen rests where the hand's last ink is while the strip moves on stamps / kStampsPerScroll
+// pixels; before
+// any words, and once that ink has left the strip, it rests off the strip, where nothing shows.
+void RestAWhile(const Lettering& hand, int stamps);

@@ -16,9 +16,10 @@ int Scaled(int offset) { return offset / kScriptScale; }
 
 // Draws the curve whose start is the pen and whose other three points are given, then walks the
 // pen to its end whether or not anything was drawn.
-void Curve(int c1x, int c1y, int c2x, int c2y, int ex, int ey, int samples = kSamples) {
+void Curve(int c1x, int c1y, int c2x, int c2y, int ex, int ey, int samples = kSamples,
+           int hold = 0) {
   const int points[8] = {x, y, c1x, c1y, c2x, c2y, ex, ey};
-  Bezier(points, samples);
+  Bezier(points, samples, hold);
   Moveto(ex, ey);
   lastcx = c2x;
   lastcy = c2y;
@@ -43,6 +44,6 @@ void Sproc(int dx2, int dy2, int dx, int dy) {
         y + Scaled(dy));
 }
 
-void Curveto(const int points[6], int samples) {
-  Curve(points[0], points[1], points[2], points[3], points[4], points[5], samples);
+void Curveto(const int points[6], int samples, int hold) {
+  Curve(points[0], points[1], points[2], points[3], points[4], points[5], samples, hold);
 }

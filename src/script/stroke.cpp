@@ -14,6 +14,7 @@
 #include "stopping.h"
 
 int t = 0;
+int held = 0;
 BITMAP* ball = nullptr;
 
 namespace {
@@ -54,22 +55,36 @@ bool Spread(int next, int samples) {
   return AwaitStampTime(next, samples, SomethingAsked);
 }
 
+// Whether the strip stands still at the move-th of a curve's moves, hold of them left out as
+// evenly as whole moves allow.
+bool Holds(int move, int moves, int hold) {
+  return hold > 0 && (move + 1) * hold / moves > move * hold / moves;
+}
+
 }  // namespace
 
 // Each stamp is pulled left by one pixel for every scroll the word has made so far, so the word
 // keeps its shape on the moving strip. A large pen makes a curve slow, so a stop signal is also
 // answered between stamps; the rest of the pass then draws nothing.
-void Bezier(const int points[8], int samples) {
+void Bezier(const int points[8], int samples, int hold) {
   if (Stopped()) return;
   samples = std::clamp(samples, 1, kSampleRoom);
+  const int moves = samples / kStampsPerScroll;
+  hold = std::clamp(hold, 0, moves);
   if (mode.curvestart) mode.curvestart(points, samples);
   int sx[kSampleRoom];
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
   bool spread = Paced();
   for (int i = 0; i < samples && !stopsignal; ++i) {
-    if (i % kStampsPerScroll == kStampsPerScroll - 1) ScrollStrip();
-    draw_sprite(screen, ball, sx[i] - t / kStampsPerScroll, sy[i]);
+    if (i % kStampsPerScroll == kStampsPerScroll - 1) {
+      if (Holds(i / kStampsPerScroll, moves, hold)) {
+        ++held;
+      } else {
+        ScrollStrip();
+      }
+    }
+    draw_sprite(screen, ball, sx[i] - Moved(), sy[i]);
     ++t;
     if (mode.stampmade) mode.stampmade();
     if (spread) spread = Spread(i + 1, samples);
