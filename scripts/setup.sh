@@ -13,10 +13,10 @@ testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
   # libwebm-dev: the tests and the benchmark read recorded videos back with its parser; ffmpeg's
-  # ffprobe reads the recordings' timing as players do.
+  # ffprobe reads the recordings' timing as players do; groff reads the manual page as man does.
   packages+=(libgtest-dev libwebm-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
     x11-utils openbox desktop-file-utils appstream libxml2-utils xscreensaver xscreensaver-data
-    weston xwayland ffmpeg)
+    weston xwayland ffmpeg groff-base)
   testing=ON
   werror=ON
 fi
