@@ -210,10 +210,12 @@ int Record(const Options& options) {
 }
 
 // Where a scaled screen is shown: a screensaver's window, a given one, or one of our own.
-bool StageFor(const Options& options, Stage* stage) {
-  stage->windowed = options.windowed;
-  stage->window = options.windowid;
-  return !options.root || ScreensaverWindow(&stage->window);
+Stage StageFor(const Options& options) {
+  Stage stage;
+  stage.windowed = options.windowed;
+  stage.window = options.windowid;
+  stage.root = options.root;
+  return stage;
 }
 
 // A scaled screen shows the pen's progress at every curve and, paced, every stamp, takes its
@@ -239,15 +241,15 @@ Mode DisplayMode() {
 // resize, or in a window another program gives, as a screensaver does. Only a screen of our
 // own takes presses; a given window's end ends the program as Escape does.
 int Show(const Options& options, Inputs* in) {
-  Stage stage;
-  if (!StageFor(options, &stage) || !StartMemoryScreen()) return 1;
+  const Stage stage = StageFor(options);
+  if (!StartMemoryScreen()) return 1;
   LayPaper(options);
   if (!StartSheet()) return 1;
   const bool started = StartShowing(stage);
   CatchStopSignals();
   bool wrote = false;
   if (started && (ball = ThePen(options, *in))) {
-    WriteUntilStopped(options, in, ScaledMode(stage.window == 0));
+    WriteUntilStopped(options, in, ScaledMode(TakesInput(stage)));
     destroy_bitmap(ball);
     wrote = true;
   }
