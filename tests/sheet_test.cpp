@@ -36,18 +36,24 @@ std::vector<std::uint64_t> WriteAtTheRightEdge() {
   return digests;
 }
 
+// On black paper and on the user's: the columns the strip brings in are paper either way.
 TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
   destroy_bitmap(ball);
   ball = Row({makecol(255, 0, 0), makecol(0, 0, 255)});
-  const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
-  ASSERT_TRUE(StartSheet());
-  mode.scroll = MoveSheet;
-  const std::vector<std::uint64_t> moved = WriteAtTheRightEdge();
-  EndSheet();
-  screen = create_bitmap(kW, kH);  // for the stand to free
-  for (int c = 0; c < kMoves; ++c)
-    ASSERT_EQ(moved[c], copied[c]) << "the right edge after move " << c + 1 << " differs";
-  EXPECT_EQ(moved.back(), copied.back()) << "the whole screen differs after the last move";
+  for (int colour : {kBlack, makecol(250, 240, 200)}) {
+    paper = colour;
+    mode.scroll = nullptr;
+    const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
+    ASSERT_TRUE(StartSheet());
+    mode.scroll = MoveSheet;
+    const std::vector<std::uint64_t> moved = WriteAtTheRightEdge();
+    EndSheet();
+    screen = create_bitmap(kW, kH);  // for the stand to free, or the next paper to use
+    for (int c = 0; c < kMoves; ++c)
+      ASSERT_EQ(moved[c], copied[c])
+          << "the right edge after move " << c + 1 << " differs, paper " << colour;
+    EXPECT_EQ(moved.back(), copied.back()) << "the whole screen differs, paper " << colour;
+  }
 }
 
 }  // namespace

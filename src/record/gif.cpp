@@ -1,4 +1,4 @@
-// The recording as an animated GIF through giflib. The screen only ever holds black and the
+// The recording as an animated GIF through giflib. The screen only ever holds the paper and the
 // pen's colours, so when those are 256 or fewer the palette holds every one and each frame is
 // exact; otherwise giflib's quantizer chooses them. Each frame stores only the rectangle that
 // changed, and waits to be written until its time on screen is known.
@@ -47,14 +47,14 @@ int Failure(int giferror) {
   return giferror == E_GIF_ERR_NOT_ENOUGH_MEM ? ENOMEM : EIO;
 }
 
-// With transparent paper, the paper's pixels take black's index, which is then the
+// With transparent paper, the paper's pixels take the paper's index, which is then the
 // transparent one.
 void Index(const Frame& frame, Indexed* out) {
   out->resize(frame.size());
   const bool alpha = gifrec.shape.alpha;
   for (std::size_t i = 0; i < frame.size(); ++i)
     (*out)[i] =
-        alpha && frame[i] >> 24 == 0 ? kBlackIndex : gifrec.palette.Index(frame[i] & kColourBits);
+        alpha && frame[i] >> 24 == 0 ? kPaperIndex : gifrec.palette.Index(frame[i] & kColourBits);
 }
 
 // The smallest rectangle holding every pixel that differs from the frame shown before. A
@@ -80,7 +80,7 @@ bool PutOne(const Indexed& frame, int delaycs) {
   const bool alpha = gifrec.shape.alpha;
   GraphicsControlBlock control{alpha ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT, false,
                                std::max(delaycs, kShortestCs),
-                               alpha ? kBlackIndex : NO_TRANSPARENT_COLOR};
+                               alpha ? kPaperIndex : NO_TRANSPARENT_COLOR};
   GifByteType extension[4];
   const std::size_t n = EGifGCBToExtension(&control, extension);
   const Rect r = Changed(frame);
@@ -133,7 +133,8 @@ int OnGifBytes(GifFileType* gif, const GifByteType* bytes, int n) {
 std::string Prepare(const FrameShape& shape) {
   gifrec = GifRecording();
   gifrec.shape = shape;
-  if (!gifrec.palette.Build(PenColours(ball, shape.half)))
+  const Pixel background = PixelOf(paper);
+  if (!gifrec.palette.Build(PenColours(ball, shape.half, background), background))
     Say("recording",
         std::string(shape.half ? "the pen, averaged at half size, has" : "the pen has") +
             " more than " + std::to_string(kPaletteRoom - 1) +
@@ -150,7 +151,7 @@ int Begin(DescriptorSink* sink, const FrameShape& shape) {
   ColorMapObject* map = gifrec.palette.Map();
   if (!map) return ENOMEM;
   const bool begun =
-      EGifPutScreenDesc(gifrec.gif, shape.width, shape.height, 8, kBlackIndex, map) == GIF_OK;
+      EGifPutScreenDesc(gifrec.gif, shape.width, shape.height, 8, kPaperIndex, map) == GIF_OK;
   GifFreeMapObject(map);
   // Loop for ever: the NETSCAPE2.0 application extension with a count of 0.
   const GifByteType loop[3] = {1, 0, 0};

@@ -1,12 +1,13 @@
 // The sheet under the memory screen. The screen is a sub-bitmap whose row pointers are moved
 // along the sheet's rows; drawing clips at the window's edges, so the sheet right of the window
-// stays as black as it was left when the window was last brought back to the start.
+// stays the paper it was left when the window was last brought back to the start.
 #include "sheet.h"
 
 #include <allegro.h>
 
 #include "geometry.h"
 #include "say.h"
+#include "stroke.h"
 
 long long shifted = 0;
 
@@ -25,10 +26,10 @@ void PlaceWindow() {
   screen->x_ofs = at;
 }
 
-// The screen's columns 1 to 1023 go to the sheet's start, and everything right of them is black.
+// The screen's columns 1 to 1023 go to the sheet's start, and everything right of them is paper.
 void BackToStart() {
   blit(sheet, sheet, at + 1, 0, 0, 0, kScreenW - 1, kScreenH);
-  rectfill(sheet, kRightColumn, 0, kSheetW - 1, kScreenH - 1, kBlack);
+  rectfill(sheet, kRightColumn, 0, kSheetW - 1, kScreenH - 1, paper);
   at = 0;
 }
 
@@ -43,7 +44,7 @@ bool StartSheet() {
     Say("cannot draw", "no memory for the strip's sheet");
     return false;
   }
-  clear_to_color(sheet, kBlack);
+  clear_to_color(sheet, paper);
   destroy_bitmap(screen);
   screen = window;
   at = 0;

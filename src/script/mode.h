@@ -28,8 +28,8 @@ struct Mode {
   // shown by our own code rather than Allegro's shows the pen moving here.
   void (*stampdrawn)() = nullptr;
 
-  // Moves the screen one pixel left in place of the copy, leaving the same pixels, with a black
-  // column 1023 (the one before the move is already black): a memory screen that is a window
+  // Moves the screen one pixel left in place of the copy, leaving the same pixels, with column
+  // 1023 paper (the one before the move is already paper): a memory screen that is a window
   // onto a wider sheet moves the window instead.
   void (*scroll)() = nullptr;
 };

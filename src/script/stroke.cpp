@@ -15,6 +15,7 @@
 
 int t = 0;
 int held = 0;
+int paper = kBlack;
 BITMAP* ball = nullptr;
 
 namespace {
@@ -37,9 +38,9 @@ bool Stopped() {
   return true;
 }
 
-// Blackening the right column before the move leaves columns 1022 and 1023 both black.
+// Painting the right column before the move leaves columns 1022 and 1023 both paper.
 void ScrollStrip() {
-  vline(screen, kRightColumn, 0, kScreenH - 1, kBlack);
+  vline(screen, kRightColumn, 0, kScreenH - 1, paper);
   if (mode.scroll) {
     mode.scroll();
   } else {
