@@ -1,11 +1,13 @@
 // The scaled modes' strip, a window moved over a wider sheet, against the copying strip of the
 // default run: the same screen after every curve, through the window's return to the sheet's
-// start, with ink and black columns at the right edge where the two ways of moving differ most.
+// start, with ink and black columns at the right edge where the two ways of moving differ most;
+// and so at a scale whose moves are two pixels or three.
 #include "sheet.h"
 
 #include <cstdint>
 #include <vector>
 
+#include "scale.h"
 #include "stand.h"
 #include "stroke.h"
 
@@ -23,11 +25,11 @@ std::vector<std::uint64_t> WriteAtTheRightEdge() {
   std::vector<std::uint64_t> digests;
   for (int c = 0; c < kMoves; ++c) {
     t = 0;
-    const int x = 1021 + c % 4;
-    const int y = c * 7 % kH;
+    const int x = drawnw - 3 + c % 4;
+    const int y = c * 7 % drawnh;
     const int points[8] = {x, y, x, y, x + 1, y + 1, x + 1, y + 1};
     Bezier(points, 2);
-    BITMAP* edge = create_sub_bitmap(screen, kW - kEdge, 0, kEdge, kH);
+    BITMAP* edge = create_sub_bitmap(screen, drawnw - kEdge, 0, kEdge, drawnh);
     digests.push_back(Digest(edge));
     destroy_bitmap(edge);
   }
@@ -38,15 +40,24 @@ std::vector<std::uint64_t> WriteAtTheRightEdge() {
 TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
   destroy_bitmap(ball);
   ball = Row({makecol(255, 0, 0), makecol(0, 0, 255)});
-  const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
-  ASSERT_TRUE(StartSheet());
-  scroll = MoveSheet;
-  const std::vector<std::uint64_t> moved = WriteAtTheRightEdge();
-  EndSheet();
-  screen = create_bitmap(kW, kH);  // for the stand to free
-  for (int c = 0; c < kMoves; ++c)
-    ASSERT_EQ(moved[c], copied[c]) << "the right edge after move " << c + 1 << " differs";
-  EXPECT_EQ(moved.back(), copied.back()) << "the whole screen differs after the last move";
+  for (const auto& [w, h] : {std::pair{kW, kH}, std::pair{2100, 1575}}) {
+    ScaleToFit(w, h);
+    destroy_bitmap(screen);
+    screen = create_bitmap(drawnw, drawnh);
+    scroll = nullptr;
+    stripmoves = 0;
+    const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
+    clear_to_color(screen, 0);
+    ASSERT_TRUE(StartSheet());
+    scroll = MoveSheet;
+    stripmoves = 0;
+    const std::vector<std::uint64_t> moved = WriteAtTheRightEdge();
+    EndSheet();
+    screen = create_bitmap(kW, kH);  // for the stand to free
+    for (int c = 0; c < kMoves; ++c)
+      ASSERT_EQ(moved[c], copied[c]) << w << "x" << h << ": the right edge after move " << c + 1;
+    EXPECT_EQ(moved.back(), copied.back()) << w << "x" << h << ": the whole screen at the end";
+  }
 }
 
 }  // namespace

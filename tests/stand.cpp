@@ -15,6 +15,7 @@
 #include "pacing.h"
 #include "pen.h"
 #include "requests.h"
+#include "scale.h"
 #include "screenshot.h"
 #include "stopping.h"
 #include "stroke.h"
@@ -47,6 +48,9 @@ void ResetModules() {
   pressstart = TakeScreenshot;  // as the live program has it
   dumpfile = kDumpFile;
   dumpfailed = false;
+  shotw = shoth = 0;
+  stripmoves = 0;
+  Unscale();
   mouse_b = 0;
   pressed = 0;
   quitasked = 0;

@@ -166,13 +166,17 @@ const OptionSpec kOptionTable[] = {
      "The pixels are the same; the display must still be at least {screen}."},
     {"fit", 0, nullptr, Raise<&Options::fit>,
      "fill the display at its own size, with no change of mode, on the monitor under the "
-     "pointer: the {screen} strip is scaled with its shape kept, black bars where the shapes "
-     "differ (--fit --pace 30); with --windowed, a resizable window that the writing follows "
-     "(--windowed --fit)",
-     "A press still saves the {screen} screen itself."},
+     "pointer: the {screen} strip is drawn at the display's own scale with its shape kept, "
+     "black bars where the shapes differ (--fit --pace 30); with --windowed, a resizable "
+     "window that the writing follows (--windowed --fit)",
+     "Every pixel of the display is a pixel of drawing: the curves from the script's sixths "
+     "of a pixel, the ball drawn afresh and a --sprite resampled at that scale, the strip "
+     "moving as far, and --text as large. A press saves what is seen, the whole display, bars "
+     "and all; in a window, the window's first {screen}, the default run's own screen."},
     {"root", 0, nullptr, Raise<&Options::root>,
      "as a screensaver: write into the window in $XSCREENSAVER_WINDOW, or else the root window, "
-     "scaled to fit; no input is taken and nothing is saved (in ~/.xscreensaver: \"inkstrip "
+     "drawn at its scale as --fit draws; no input is taken and nothing is saved (in "
+     "~/.xscreensaver: \"inkstrip "
      "--root --pace 20\")",
      "Nothing is grabbed; the program ends by SIGTERM, or quietly with status 0 when the window "
      "is destroyed. -root is taken too."},

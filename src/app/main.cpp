@@ -3,6 +3,7 @@
 // user or a signal stops it; or records one pass with no display.
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
@@ -13,14 +14,17 @@
 #include "cmdline.h"
 #include "display.h"
 #include "font.h"
+#include "geometry.h"
 #include "lettering.h"
 #include "main3.h"
 #include "pacing.h"
+#include "penscale.h"
 #include "present.h"
 #include "record.h"
 #include "requests.h"
 #include "safesave.h"
 #include "say.h"
+#include "scale.h"
 #include "screenshot.h"
 #include "sheet.h"
 #include "sprite.h"
@@ -29,6 +33,7 @@
 #include "textsource.h"
 #include "trace.h"
 #include "wordpasses.h"
+#include "xwindows.h"
 
 namespace {
 
@@ -191,16 +196,28 @@ void ShowThroughHooks(bool takeinput) {
   pressstart = takeinput ? TakeScreenshot : nullptr;
 }
 
+// The drawing fills what it is shown on at that one's own scale, so that a pixel drawn is a pixel
+// seen: a full screen fills the monitor, and a press saves all of it; a given window its size. A
+// window of our own opens at 1024x768 and is drawn at that size however it is resized.
+void SizeTheDrawing(const Stage& stage) {
+  int w = kScreenW, h = kScreenH;
+  if (stage.window || !stage.windowed) StageSize(stage.window, &w, &h);
+  ScaleToFit(w, h);
+  if (!stage.window && !stage.windowed) shotw = w, shoth = h;
+}
+
 // The writing on a memory screen, shown scaled: filling the display, in a window the user can
 // resize, or in a window another program gives, as a screensaver does. Only a screen of our
 // own takes presses; a given window's end ends the program as Escape does.
 int Show(const Options& options, const Inputs& in) {
   Stage stage;
-  if (!StageFor(options, &stage) || !StartMemoryScreen() || !StartSheet()) return 1;
+  if (!StageFor(options, &stage)) return 1;
+  SizeTheDrawing(stage);
+  if (!StartMemoryScreen() || !StartSheet()) return 1;
   const bool started = StartShowing(stage);
   CatchStopSignals();
   bool wrote = false;
-  if (started && (ball = LoadPen(in.pen, in.penpath))) {
+  if (started && (ball = PenAtScale(LoadPen(in.pen, in.penpath)))) {
     ShowThroughHooks(stage.window == 0);
     WriteUntilStopped(options, in);
     destroy_bitmap(ball);

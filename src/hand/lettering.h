@@ -62,7 +62,8 @@ int StampsFor(double length, long long wanted, double step = kWidestStep);
 // The widest step between stamps for a hand of this size, in pixels.
 double StepFor(int size);
 
-// The pen for a hand of this size, a new bitmap, or nullptr if it cannot be made.
+// The pen for a hand of this size, drawn at the drawing's scale: a new bitmap, or nullptr if it
+// cannot be made.
 BITMAP* PenFor(int size);
 
 // Where the pen goes down for one word, in order, as it would write the word at this size with
@@ -71,7 +72,7 @@ BITMAP* PenFor(int size);
 std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
                                                  const std::vector<Glyph>& font, int size);
 
-// Sets what to write, in this font, with a pen of penw x penh pixels, in this style; the first
+// Sets what to write, in this font, with a pen of penw x penh pixels as drawn, in this style; the first
 // pass begins with the first glyph at the writing spot. The text must have passed TextProblem.
 void SetText(const std::string& text, const std::vector<Glyph>& font, int penw, int penh,
              const HandStyle& style = HandStyle());

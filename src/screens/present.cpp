@@ -246,17 +246,17 @@ SDL_Texture* NewScreenTexture(SDL_Renderer* r) {
   // The strip keeps its shape at any size: not only whole multiples, or a 1920x1080 display
   // would show it 1:1 in the middle.
   SDL_RenderSetIntegerScale(r, SDL_FALSE);
-  if (SDL_RenderSetLogicalSize(r, kScreenW, kScreenH) != 0) return nullptr;
-  return SDL_CreateTexture(r, StripFormat(), SDL_TEXTUREACCESS_STREAMING, kScreenW, kScreenH);
+  if (SDL_RenderSetLogicalSize(r, screen->w, screen->h) != 0) return nullptr;
+  return SDL_CreateTexture(r, StripFormat(), SDL_TEXTUREACCESS_STREAMING, screen->w, screen->h);
 }
 
 void DrawScreen(SDL_Renderer* r, SDL_Texture* tex) {
   void* pixels = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < kScreenH; ++y)
+    for (int y = 0; y < screen->h; ++y)
       std::memcpy(static_cast<char*>(pixels) + y * pitch, screen->line[y],
-                  kScreenW * kBytesPerPixel);
+                  screen->w * kBytesPerPixel);
     SDL_UnlockTexture(tex);
   }
   SDL_SetRenderDrawColor(r, 0, 0, 0, SDL_ALPHA_OPAQUE);

@@ -1,5 +1,5 @@
 // What the program's screens share about X: the name its windows go by, a lost connection that
-// ends the program cleanly, and window ids as screensavers pass them.
+// ends the program cleanly, window ids as screensavers pass them, and the size a screen fills.
 #pragma once
 
 // The title and class that taskbars, window rules and "force quit" know the program's windows by.
@@ -17,3 +17,7 @@ void IgnoreWindowErrors();
 // A window id as screensavers pass it: decimal, or hexadecimal after 0x, above 0 and within the
 // 32 bits of an X resource id; nothing else, not even a space or a sign.
 bool ReadWindowId(const char* text, unsigned long* id);
+
+// The size of the given window, or with none (0) of the monitor under the pointer, where a full
+// screen of our own opens: false when there is no display or no such window.
+bool StageSize(unsigned long window, int* w, int* h);

@@ -29,10 +29,14 @@ extern void (*stampdrawn)();
 // video takes its frames here, at the moments they fall between two stamps.
 extern void (*stampmade)();
 
-// When set, moves the screen one pixel left in place of the copy, leaving the same pixels, with a
-// black column 1023 (the one before the move is already black): a memory screen that is a window
-// onto a wider sheet moves the window instead.
-extern void (*scroll)();
+// When set, moves the screen that many pixels left in place of the copy, leaving the same pixels,
+// with black columns at the right (those before the move are already black): a memory screen
+// that is a window onto a wider sheet moves the window instead.
+extern void (*scroll)(int pixels);
+
+// The strip's moves since the program began, one every kStampsPerScroll stamps: at the scale k the
+// strip has moved StripMoved(stripmoves) pixels.
+extern long long stripmoves;
 
 // When set, called once, at the curve start where a mouse press is first seen, after escape is
 // raised and before anything else is drawn: the shell saves the screenshot here.

@@ -1,0 +1,49 @@
+// The ball's Phong shading, lit from the upper left, and the sprite drawn from it.
+#include "ball.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kAmbient = 0.25;                   // share of the ink lit by nothing
+constexpr double kShine = 0.6;                      // strength of the white highlight
+constexpr double kShininess = 20.0;                 // higher is a smaller highlight
+constexpr double kLight[3] = {-0.45, -0.55, 0.70};  // toward the light: up and to the left
+
+unsigned char Clamp(double v) {
+  return static_cast<unsigned char>(std::clamp(v, 0.0, 255.0) + 0.5);
+}
+
+}  // namespace
+
+// The sphere point seen through the pixel. Inside the disc there is no blending toward the
+// mask, so the rim has no pinkish pixels.
+BallRgb BallPixel(int px, int py, int size, BallRgb ink) {
+  const double radius = size / 2.0;
+  const double nx = (px + 0.5 - radius) / radius;
+  const double ny = (py + 0.5 - radius) / radius;
+  const double rr = nx * nx + ny * ny;
+  if (rr > 1.0) return kBallMask;
+  const double nz = std::sqrt(1.0 - rr);
+  const double len =
+      std::sqrt(kLight[0] * kLight[0] + kLight[1] * kLight[1] + kLight[2] * kLight[2]);
+  const double lx = kLight[0] / len, ly = kLight[1] / len, lz = kLight[2] / len;
+  const double diffuse = std::max(0.0, nx * lx + ny * ly + nz * lz);
+  const double reflect_z = 2 * diffuse * nz - lz;  // the viewer looks down the z axis
+  const double spec = std::pow(std::max(0.0, reflect_z), kShininess) * kShine * 255;
+  const double lit = kAmbient + (1 - kAmbient) * diffuse;
+  return {Clamp(ink.r * lit + spec), Clamp(ink.g * lit + spec), Clamp(ink.b * lit + spec)};
+}
+
+BITMAP* DrawBall(int size, BallRgb ink) {
+  BITMAP* ball = create_bitmap_ex(32, size, size);
+  if (!ball) return nullptr;
+  for (int py = 0; py < size; ++py) {
+    for (int px = 0; px < size; ++px) {
+      const BallRgb c = BallPixel(px, py, size, ink);
+      putpixel(ball, px, py, makecol32(c.r, c.g, c.b));
+    }
+  }
+  return ball;
+}
