@@ -5,7 +5,7 @@
 # program's own trace (INKSTRIP_TRACE), CPU from /proc/PID/stat.
 # On a shared machine the figures swing from run to run: each is the best of $REPEAT runs (3).
 # Usage: bench/screens.sh [path/to/inkstrip] [WIDTHxHEIGHT]   (default build/inkstrip 1920x1080)
-# MODES="default --fit" chooses the modes; SDL's own variables (SDL_RENDER_DRIVER) pass through.
+# MODES="default --fit" chooses the modes.
 set -eu
 here=$(dirname "$(realpath "$0")")
 prog=$(realpath "${1:-$here/../build/inkstrip}")

@@ -18,20 +18,21 @@
 
 namespace {
 
-std::vector<Glyph> hand;
+std::vector<Glyph> font;
+WordsRun words;
 
 // The pass the recording wrote, with the pen it wrote with.
-void (*PassOf(const char* text))() {
+Pass PassOf(const char* text) {
   if (!text) {
     ball = load_bitmap("ball4.bmp", nullptr);
-    return ball ? WritePass : nullptr;
+    return ball ? Pass(WritePass) : nullptr;
   }
-  WordsPlan plan;
-  plan.text = text;
-  plan.recording = true;
-  ball = PenFor(plan.style.size);
-  if (!ball || !ReadFont(kFontFile, &hand).empty()) return nullptr;
-  return WordsPass(plan, hand);
+  words.text = text;
+  words.recording = true;
+  words.font = &font;
+  ball = PenFor(words.style.size);
+  if (!ball || !ReadFont(kFontFile, &font).empty()) return nullptr;
+  return WordsPass(&words);
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!StartMemoryScreen()) return 1;
-  void (*pass)() = PassOf(argc == 3 ? argv[2] : nullptr);
+  const Pass pass = PassOf(argc == 3 ? argv[2] : nullptr);
   if (!pass) {
     std::fprintf(stderr, "videopsnr: cannot load the pen or the font\n");
     return 1;

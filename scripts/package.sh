@@ -39,7 +39,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "$deb: Depends: $depends"
 names_runtimes() {
   local d
-  for d in liballegro4.4 libx11-6 libpng16-16 libgif7 libsdl2-2.0-0 libvpx7 hershey-fonts-data; do
+  for d in liballegro4.4 libx11-6 libpng16-16 libgif7 libxext6 libxrandr2 libvpx7 hershey-fonts-data; do
     [[ "$depends" == *"$d"* ]] || { echo "Depends lacks $d" >&2; return 1; }
   done
 }
@@ -59,7 +59,7 @@ metainfo=usr/share/metainfo/org.example.inkstrip.metainfo.xml
 icon_files=()
 for size in 64 128 256; do icon_files+=("usr/share/icons/hicolor/${size}x$size/apps/inkstrip.png"); done
 check "lintian finds no error and no warning" lintian_clean
-check "Depends names Allegro 4, Xlib, libpng, giflib, SDL2 and the Hershey fonts" names_runtimes
+check "Depends names Allegro 4, Xlib with its shared-memory and RandR extensions, libpng, giflib and the Hershey fonts" names_runtimes
 check "it holds the program, the sprite, the manual page, the copyright file, the changelog and the desktop and screensaver files" holds_all
 
 # Runs $1 in a new empty directory, holds the button after 1.5 s; says whether dump.bmp came.
@@ -154,8 +154,18 @@ start_xvfb 1024x768x24
 check "unpacked elsewhere, it runs from an empty directory and saves dump.bmp" \
   runs_and_saves "$root/usr/bin/inkstrip"
 
+# apt reads a local package as its own user, _apt, which cannot enter a clone in a folder only
+# root may enter: it gets a copy where it can read it, as in a download folder.
+apt_copy() {
+  local dir=$work/for-apt
+  mkdir -m 755 "$dir" && chmod 755 "$work" && cp "$deb" "$dir/" &&
+    setpriv --reuid=_apt --regid="$(id -g _apt)" --clear-groups env test -r "$dir/${deb##*/}" &&
+    echo "$dir/${deb##*/}"
+}
+
 if [ "${1:-}" = --install ]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+  for_apt=$(apt_copy) || { echo "package: _apt cannot read a copy of $deb" >&2; exit 1; }
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$for_apt" >/dev/null
   check "installed with apt-get, inkstrip runs from an empty directory and saves dump.bmp" \
     runs_and_saves inkstrip
   manual() { man -w inkstrip >/dev/null 2>&1 || [ -s /usr/share/man/man6/inkstrip.6.gz ]; }

@@ -7,8 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
 
-packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libsdl2-dev libvpx-dev
-  libpixman-1-dev libxrandr-dev
+packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxext-dev libxrandr-dev libvpx-dev
+  libpixman-1-dev
   hershey-fonts-data xvfb xdotool imagemagick)
 testing=OFF
 werror=OFF

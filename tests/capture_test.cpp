@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "main3.h"
+#include "mode.h"
 #include "pacing.h"
 #include "pen.h"
 #include "requests.h"
@@ -231,7 +232,7 @@ TEST(PaceSchedule, AStampIsDueAtItsShareOfTheCurvesTime) {
 TEST_F(CaptureTest, APacedCurvesStampsAreSpreadOverItsTime) {
   static std::vector<PaceClock::time_point> drawn;
   drawn.clear();
-  stampdrawn = [] { drawn.push_back(PaceClock::now()); };
+  mode.stampdrawn = [] { drawn.push_back(PaceClock::now()); };
   const std::chrono::milliseconds every{700};
   SetPace(1000.0 / every.count());
   const PaceClock::time_point start = PaceClock::now();

@@ -190,14 +190,14 @@ TEST(CommandLine, TheHandsSizeAndVariationKeepToTheirRanges) {
   }
   Outcome o = Read({"--text", "a", "--size", "24"});
   EXPECT_EQ(o.status, kGoOn) << o.err;
-  EXPECT_EQ(o.options.hand.size, 24);
-  EXPECT_FALSE(o.options.hand.vary);
+  EXPECT_EQ(o.options.style.size, 24);
+  EXPECT_FALSE(o.options.style.vary);
   o = Read({"--size=126", "--vary", "--seed", "4294967295", "--text", "a"});
   EXPECT_EQ(o.status, kGoOn) << o.err;
-  EXPECT_EQ(o.options.hand.size, 126);
-  EXPECT_TRUE(o.options.hand.vary);
-  EXPECT_EQ(o.options.hand.seed, 4294967295u);
-  EXPECT_EQ(Read({"--text", "a"}).options.hand.size, kDefaultSize);
+  EXPECT_EQ(o.options.style.size, 126);
+  EXPECT_TRUE(o.options.style.vary);
+  EXPECT_EQ(o.options.style.seed, 4294967295u);
+  EXPECT_EQ(Read({"--text", "a"}).options.style.size, kDefaultSize);
 }
 
 // Screensavers give the window in decimal or 0x hexadecimal, in single-dash options; the edges

@@ -156,8 +156,8 @@ TEST_F(LettersOnScreen, TheMarksAreWritten) {
   int blank[2];
   for (int k = 0; k < 2; ++k) {
     clear_bitmap(screen);
-    SetText(k == 0 ? "e" : "\xC3\xAA", font, ball->w, ball->h);  // e, then ê
-    WriteTextPass();
+    Lettering hand = NewLettering(k == 0 ? "e" : "\xC3\xAA", font, ball->w, ball->h);  // e, then ê
+    WriteTextPass(&hand);
     blank[k] = Count(screen, 0);
   }
   EXPECT_LT(blank[1], blank[0]);

@@ -11,6 +11,7 @@
 #include "font.h"
 #include "lettering.h"
 #include "letters.h"
+#include "mode.h"
 #include "pen.h"
 #include "stand.h"
 #include "stroke.h"
@@ -73,12 +74,12 @@ void Watching(int size) {
   destroy_bitmap(screen);
   screen = create_bitmap(1, 1);
   seen = Watch();
-  curvestart = Look;
+  mode.curvestart = Look;
 }
 
-void Begin(const std::string& words, const HandStyle& style) {
+Lettering Begin(const std::string& words, const HandStyle& style) {
   Watching(style.size);
-  SetText(words, TheFont(), ball->w, ball->h, style);
+  return NewLettering(words, TheFont(), ball->w, ball->h, style);
 }
 
 // A long letter, "words of a long letter 1, words of a long letter 2, ...", this long at least.
@@ -113,8 +114,8 @@ TEST_F(LongPassTest, ALongPassIsWrittenOnTheScreenToTheEnd) {
                  {alphabet, small, 20000, 0},
                  {std::string(2000, 'm'), HandStyle(), 20000, 0}};
   for (const auto& pass : kPasses) {
-    Begin(pass.words, pass.style);
-    WriteTextPass();
+    Lettering hand = Begin(pass.words, pass.style);
+    WriteTextPass(&hand);
     const std::string which = pass.words.substr(0, 12) + " at " + std::to_string(pass.style.size);
     EXPECT_GT(seen.inked, pass.inked) << which;
     EXPECT_EQ(seen.off, 0) << which;
@@ -128,14 +129,14 @@ TEST_F(LongPassTest, ALongPassIsWrittenOnTheScreenToTheEnd) {
 // take: the resting pen follows its ink off the strip and stays there, its coordinates and the
 // stamp count as small as ever.
 TEST_F(LongPassTest, ALongRestKeepsThePenWithinRange) {
-  Begin("ink" + std::string(1000, ' ') + "ink", HandStyle());
-  WriteTextPass();
+  Lettering hand = Begin("ink" + std::string(1000, ' ') + "ink", HandStyle());
+  WriteTextPass(&hand);
   EXPECT_LE(seen.widest, kFixedMost);
   EXPECT_LE(seen.most, kMostStampsSeen);
   const HandStyle style;
   Watching(style.size);
-  WriteLineOnce("a feed's line", TheFont(), ball->w, ball->h, style);
-  for (int i = 0; i < 20000; ++i) RestAWhile(4);
+  WriteLineOnce(&hand, "a feed's line", TheFont(), ball->w, ball->h, style);
+  for (int i = 0; i < 20000; ++i) RestAWhile(hand, 4);
   EXPECT_LE(seen.widest, kFixedMost);
 }
 
@@ -148,8 +149,9 @@ TEST_F(LongPassTest, EachSpaceKeepsItsWidthOnTheStrip) {
   long long last[2] = {0, 0};
   for (int spaces = 1; spaces <= 2; ++spaces) {
     Watching(style.size);
-    SetText("ink" + std::string(spaces, ' ') + "ink", font, ball->w, ball->h, style);
-    WriteTextPass();
+    Lettering hand =
+        NewLettering("ink" + std::string(spaces, ' ') + "ink", font, ball->w, ball->h, style);
+    WriteTextPass(&hand);
     last[spaces - 1] = seen.laststrip;
   }
   EXPECT_EQ(last[1] - last[0], std::lround((space.right - space.left) *

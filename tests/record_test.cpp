@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "main3.h"
+#include "mode.h"
+#include "screenshot.h"
 #include "stand.h"
 #include "stopping.h"
 #include "stroke.h"
@@ -150,7 +152,8 @@ TEST_F(RecordTest, RunningOutOfMemoryLeavesNoFileBehind) {
   const std::string said =
       Captured(2, [&] { EXPECT_FALSE(RecordPass(starved, "pass.gif", Plan(0, false))); });
   EXPECT_EQ(said, "inkstrip: cannot write 'pass.gif': Cannot allocate memory\n");
-  EXPECT_EQ(curvestart, nullptr);
+  EXPECT_EQ(mode.curvestart, nullptr);
+  EXPECT_EQ(mode.pressstart, TakeScreenshot) << "the mode before the recording is not put back";
   EXPECT_EQ(Entries(dir_), 0);
 }
 

@@ -9,6 +9,7 @@
 
 #include "ball.h"
 #include "main3.h"
+#include "mode.h"
 #include "penscale.h"
 #include "screenshot.h"
 #include "stand.h"
@@ -65,7 +66,7 @@ TEST_F(ScaleTest, TheScriptsCurvesAreItsSixthsKTimesAsLarge) {
   DrawFor(3840, 2160);  // k = 2.8125
   static std::vector<std::vector<int>> curves;
   curves.clear();
-  curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
+  mode.curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
   WriteWord(0);
   ASSERT_EQ(curves.size(), 18u);
   EXPECT_EQ(curves.front(), (std::vector<int>{1547, 422, 1481, 5, 1973, 403, 2162, 53}));

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "mode.h"
 #include "scale.h"
 #include "stand.h"
 #include "stroke.h"
@@ -44,12 +45,12 @@ TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
     ScaleToFit(w, h);
     destroy_bitmap(screen);
     screen = create_bitmap(drawnw, drawnh);
-    scroll = nullptr;
+    mode.scroll = nullptr;
     stripmoves = 0;
     const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
     clear_to_color(screen, 0);
     ASSERT_TRUE(StartSheet());
-    scroll = MoveSheet;
+    mode.scroll = MoveSheet;
     stripmoves = 0;
     const std::vector<std::uint64_t> moved = WriteAtTheRightEdge();
     EndSheet();

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "main3.h"
+#include "mode.h"
 #include "pacing.h"
 #include "pen.h"
 #include "requests.h"
@@ -31,21 +32,17 @@ void StartLibraryOnce() {
 
 namespace {
 
-// Every module variable a test may change, as the program starts: set up before each test and
-// again after it, so that a test that fails half way leaks nothing into the next, nor into the
-// tests that use no stand.
+// Every module variable a pass or a test may change, as the program starts: set up before each
+// test and again after it, so that a test that fails half way leaks nothing into the next, nor
+// into the tests that use no stand. The words' passes keep their state in values of their own.
 void ResetModules() {
   Moveto(0, 0);
   lastcx = lastcy = 0;
   t = 0;
   escape = false;
   stopsignal = 0;
-  curvestart = nullptr;
-  stampdrawn = nullptr;
-  stampmade = nullptr;
-  requestpoll = nullptr;
-  scroll = nullptr;
-  pressstart = TakeScreenshot;  // as the live program has it
+  mode = Mode();
+  mode.pressstart = TakeScreenshot;  // as the live program has it
   dumpfile = kDumpFile;
   dumpfailed = false;
   shotw = shoth = 0;
@@ -55,6 +52,7 @@ void ResetModules() {
   pressed = 0;
   quitasked = 0;
   SetPace(0);
+  StopAtOnce(false);
 }
 
 }  // namespace

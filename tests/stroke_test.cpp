@@ -6,6 +6,7 @@
 #include <set>
 #include <utility>
 
+#include "mode.h"
 #include "stand.h"
 #include "stopping.h"
 
@@ -63,7 +64,7 @@ TEST_F(StrokeTest, CoincidentPointsPileUpOnePixelApartAndTheMaskStaysClear) {
 
 // With a large pen one curve takes long, so a stop signal is not left waiting for its end.
 TEST_F(StrokeTest, AStopSignalCutsTheCurveShort) {
-  curvestart = [](const int*, int) { stopsignal = SIGTERM; };
+  mode.curvestart = [](const int*, int) { stopsignal = SIGTERM; };
   const int spot[8] = {500, 300, 500, 300, 500, 300, 500, 300};
   Bezier(spot);
   stopsignal = 0;

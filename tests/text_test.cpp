@@ -11,6 +11,7 @@
 #include "lettering.h"
 #include "letters.h"
 #include "main3.h"
+#include "mode.h"
 #include "pen.h"
 #include "stand.h"
 #include "stroke.h"
@@ -46,12 +47,12 @@ void Trace(const int p[8], int samples) {
 std::vector<StripPoint> Stamps(const std::string& words, int size, const HandStyle& style = {}) {
   HandStyle s = style;
   s.size = size;
-  SetText(words, TheFont(), 1, 1, s);
+  Lettering hand = NewLettering(words, TheFont(), 1, 1, s);
   stamps.clear();
   scrolls = 0;
-  curvestart = Trace;
-  WriteTextPass();
-  curvestart = nullptr;
+  Mode tracing;
+  tracing.curvestart = Trace;
+  RunIn(tracing, [&hand] { WriteTextPass(&hand); });
   return stamps;
 }
 
@@ -155,11 +156,11 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
   for (int size : {kLargestSize, kSmallestSize}) {
     HandStyle style;
     style.size = size;
-    SetText("  X@M f-f,   mW.", TheFont(), ball->w, ball->h, style);
+    Lettering hand = NewLettering("  X@M f-f,   mW.", TheFont(), ball->w, ball->h, style);
     static int inked, off, lastx, lasty;
     inked = off = 0;
     lastx = lasty = -1;
-    curvestart = [](const int p[8], int) {
+    mode.curvestart = [](const int p[8], int) {
       const bool still = std::equal(p, p + 2, p + 2) && std::equal(p, p + 4, p + 4);
       const bool resting = still && p[0] == lastx && p[1] == lasty;
       lastx = p[6];
@@ -169,9 +170,8 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
       const int sx = p[0] - t / 2;
       off += sx < 0 || sx > kW - ball->w || p[1] < 0 || p[1] > kH - ball->h;
     };
-    WriteTextPass();
-    WriteTextPass();
-    curvestart = nullptr;
+    WriteTextPass(&hand);
+    WriteTextPass(&hand);
     EXPECT_GT(inked, 400) << size;
     EXPECT_EQ(off, 0) << size;
     EXPECT_GT(Count(screen, 0), kW * kH / 2) << size;
@@ -181,11 +181,11 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
 // A press during a pass of text: the screen is saved, nothing more is drawn, and the pass runs
 // out, resting pen and all, without drawing.
 TEST_F(TextTest, APressStopsTheWritingAndThePassRunsOut) {
-  SetText("a    b", TheFont(), 1, 1);
-  WriteTextPass();
+  Lettering hand = NewLettering("a    b", TheFont(), 1, 1);
+  WriteTextPass(&hand);
   BITMAP* before = Copy(screen);
   mouse_b = 1;
-  WriteTextPass();
+  WriteTextPass(&hand);
   EXPECT_TRUE(escape);
   EXPECT_TRUE(Same(screen, before));
   EXPECT_TRUE(IsFile("dump.bmp"));
@@ -219,10 +219,9 @@ TEST_F(TextTest, ThePenLiftsOnlyBetweenWordsAndForDotsAndCrosses) {
 TEST_F(TextTest, TheLineKeepsItsDirectionWhereLettersJoin) {
   static std::vector<std::vector<int>> curves;
   curves.clear();
-  curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
-  SetText("hello lemon summer", TheFont(), 1, 1);
-  WriteTextPass();
-  curvestart = nullptr;
+  mode.curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
+  Lettering hand = NewLettering("hello lemon summer", TheFont(), 1, 1);
+  WriteTextPass(&hand);
   auto still = [](const std::vector<int>& c) {
     return std::equal(c.begin(), c.end() - 2, c.begin() + 2);
   };
@@ -286,8 +285,8 @@ TEST_F(TextTest, AtEverySizeTheStampsJoin) {
 TEST_F(TextTest, AVariedHandRepeatsForItsSeedAndKeepsItsHeight) {
   auto written = [](const HandStyle& style) {
     clear_to_color(screen, 0);
-    SetText("Hi Ada", TheFont(), 1, 1, style);
-    WriteTextPass();
+    Lettering hand = NewLettering("Hi Ada", TheFont(), 1, 1, style);
+    WriteTextPass(&hand);
     return Digest(screen);
   };
   auto varied = [](unsigned seed) {

@@ -11,6 +11,8 @@
 #include <string>
 
 #include "stand.h"
+#include "textfile.h"
+#include "textprogram.h"
 
 namespace {
 
@@ -19,6 +21,12 @@ using TextSource = Stand;
 constexpr auto npos = std::string::npos;
 
 void Put(const char* name, const std::string& bytes) { std::ofstream(name) << bytes; }
+
+// A run of a program of its own, as each new run of passes has.
+bool RunOnce(const std::string& command, std::string* words) {
+  TextProgram program{command};
+  return RunTextProgram(&program, words);
+}
 
 TEST(TextSourceLines, JoinedBySpacesWhateverTheirEndings) {
   EXPECT_EQ(JoinedLines("Dear Ada,\r\nthank you!\r\n"), "Dear Ada, thank you!");
@@ -46,15 +54,16 @@ TEST(TextSourceLines, ACutNeverSplitsACharacter) {
 
 TEST_F(TextSource, AFileIsReadWholeWithinItsBound) {
   std::string words;
+  Feed feed;
   Put("full.txt", std::string(kMostTextBytes - 1, 'a') + "\n");
-  EXPECT_EQ(ReadTextFile("full.txt", &words), TextFile::kWhole);
+  EXPECT_EQ(ReadTextFile("full.txt", &words, &feed), TextFile::kWhole);
   EXPECT_EQ(words.size(), kMostTextBytes - 1);
   Put("over.txt", std::string(kMostTextBytes, 'a') + "\n");
   std::string err =
-      Captured(2, [&] { EXPECT_EQ(ReadTextFile("over.txt", &words), TextFile::kFailed); });
+      Captured(2, [&] { EXPECT_EQ(ReadTextFile("over.txt", &words, &feed), TextFile::kFailed); });
   EXPECT_NE(err.find("'over.txt': it is larger than 64 KiB"), npos) << err;
   Put("bad.txt", "fine\nfi\x1b[2Jne\n");
-  err = Captured(2, [&] { EXPECT_EQ(ReadTextFile("bad.txt", &words), TextFile::kFailed); });
+  err = Captured(2, [&] { EXPECT_EQ(ReadTextFile("bad.txt", &words, &feed), TextFile::kFailed); });
   EXPECT_NE(err.find("'bad.txt': line 2: cannot write the control character U+001B"), npos) << err;
 }
 
@@ -66,23 +75,25 @@ TEST_F(TextSource, AnOpenPipeIsAFeedOfLines) {
   const std::string early = "first\r\n";
   ASSERT_EQ(write(p[1], early.data(), early.size()), static_cast<ssize_t>(early.size()));
   std::string words, line;
-  ASSERT_EQ(ReadTextFile("/dev/fd/" + std::to_string(p[0]), &words, milliseconds{50}),
+  Feed feed;
+  ASSERT_EQ(ReadTextFile("/dev/fd/" + std::to_string(p[0]), &words, &feed, milliseconds{50}),
             TextFile::kFeed);
-  EXPECT_EQ(NextFeedLine(milliseconds{0}, &line), FeedNews::kLine);
+  EXPECT_EQ(NextFeedLine(&feed, milliseconds{0}, &line), FeedNews::kLine);
   EXPECT_EQ(line, "first");
-  EXPECT_EQ(NextFeedLine(milliseconds{20}, &line), FeedNews::kNothing);
+  EXPECT_EQ(NextFeedLine(&feed, milliseconds{20}, &line), FeedNews::kNothing);
   const std::string later =
       std::string(kMostFeedLineBytes + 1, 'x') + "\n\n caf\x07 \nsecond\nlast";
   ASSERT_EQ(write(p[1], later.data(), later.size()), static_cast<ssize_t>(later.size()));
   close(p[1]);
   close(p[0]);
   const std::string err = Captured(2, [&] {
-    EXPECT_EQ(NextFeedLine(milliseconds{1000}, &line), FeedNews::kLine);
+    EXPECT_EQ(NextFeedLine(&feed, milliseconds{1000}, &line), FeedNews::kLine);
     EXPECT_EQ(line, "second");
-    EXPECT_EQ(NextFeedLine(milliseconds{1000}, &line), FeedNews::kLine);
+    EXPECT_EQ(NextFeedLine(&feed, milliseconds{1000}, &line), FeedNews::kLine);
     EXPECT_EQ(line, "last");
-    EXPECT_EQ(NextFeedLine(milliseconds{0}, &line), FeedNews::kEnded);
+    EXPECT_EQ(NextFeedLine(&feed, milliseconds{0}, &line), FeedNews::kEnded);
   });
+  CloseFeed(&feed);
   EXPECT_NE(err.find("skipped 'xxx"), npos) << err;
   EXPECT_NE(err.find("...: the line is longer than 4 KiB"), npos) << err;
   EXPECT_NE(err.find("skipped ' caf\\x07 ': cannot write the control character U+0007"), npos)
@@ -91,8 +102,7 @@ TEST_F(TextSource, AnOpenPipeIsAFeedOfLines) {
 
 TEST_F(TextSource, AProgramsOutputIsTheWordsAndItsFailuresAreSaid) {
   std::string words;
-  std::string err =
-      Captured(2, [&] { EXPECT_TRUE(RunTextProgram("printf 'Hi\\r\\nAda\\n'", &words)); });
+  std::string err = Captured(2, [&] { EXPECT_TRUE(RunOnce("printf 'Hi\\r\\nAda\\n'", &words)); });
   EXPECT_EQ(words, "Hi Ada");
   EXPECT_EQ(err, "");
   const struct {
@@ -105,17 +115,21 @@ TEST_F(TextSource, AProgramsOutputIsTheWordsAndItsFailuresAreSaid) {
       {"kill -9 $$", "inkstrip: 'kill -9 $$': it was ended by signal 9\n"},
   };
   for (const auto& f : kFailing) {
-    err = Captured(2, [&] { EXPECT_FALSE(RunTextProgram(f.command, &words)) << f.command; });
+    err = Captured(2, [&] { EXPECT_FALSE(RunOnce(f.command, &words)) << f.command; });
     EXPECT_EQ(err.rfind(f.said, 0), 0u) << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
   }
-  // Past the bound no more is read, the cut is said once, and the program ends on its pipe.
-  for (int run = 0; run < 2; ++run) {
-    // 4096 bytes of "éa" would end inside an é.
-    err = Captured(
-        2, [&] { EXPECT_TRUE(RunTextProgram("while :; do printf '\\303\\251a'; done", &words)); });
-    EXPECT_EQ(words.size(), kMostProgramBytes - 1) << run << err;
-    EXPECT_EQ(err.find("printed more than 4 KiB") != npos, run == 0) << err;
+  // Past the bound no more is read, the cut is said once for the program's runs, and the
+  // program ends on its pipe. The same command given again, as the next run of passes would, is
+  // told of its cut again.
+  for (int given = 0; given < 2; ++given) {
+    TextProgram flood{"while :; do printf '\\303\\251a'; done"};
+    for (int run = 0; run < 2; ++run) {
+      // 4096 bytes of "éa" would end inside an é.
+      err = Captured(2, [&] { EXPECT_TRUE(RunTextProgram(&flood, &words)); });
+      EXPECT_EQ(words.size(), kMostProgramBytes - 1) << run << err;
+      EXPECT_EQ(err.find("printed more than 4 KiB") != npos, run == 0) << given << run << err;
+    }
   }
 }
 
@@ -139,8 +153,8 @@ TEST_F(TextSource, AProgramThatHangsIsEndedWithAllItStarted) {
   std::string words;
   const auto start = std::chrono::steady_clock::now();
   const std::string err = Captured(2, [&] {
-    EXPECT_FALSE(RunTextProgram("sleep 1000 & echo $! >late; echo early; wait", &words, nullptr,
-                                milliseconds{300}));
+    TextProgram late{"sleep 1000 & echo $! >late; echo early; wait"};
+    EXPECT_FALSE(RunTextProgram(&late, &words, nullptr, milliseconds{300}));
   });
   EXPECT_LT(std::chrono::steady_clock::now() - start, milliseconds{2000});
   EXPECT_EQ(err,
@@ -148,10 +162,9 @@ TEST_F(TextSource, AProgramThatHangsIsEndedWithAllItStarted) {
             "and was ended\n");
   EXPECT_FALSE(StillRunning("late"));
 
-  static int looks = 0;
-  looks = 0;
-  EXPECT_FALSE(
-      RunTextProgram("echo $$ >shell; exec sleep 1000", &words, [] { return ++looks < 5; }));
+  int looks = 0;
+  TextProgram shell{"echo $$ >shell; exec sleep 1000"};
+  EXPECT_FALSE(RunTextProgram(&shell, &words, [&looks] { return ++looks < 5; }));
   EXPECT_EQ(looks, 5);
   EXPECT_FALSE(StillRunning("shell"));
 }

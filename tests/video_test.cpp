@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "main3.h"
+#include "mode.h"
 #include "record.h"
 #include "stand.h"
 #include "stopping.h"
@@ -52,7 +53,7 @@ void FirstCurves() {
 }
 
 // Frame n starts at n / 30 s, and every frame is of the screen it should show.
-void ExpectFramesAlong(const VideoRead& video, void (*pass)(), int pace, std::size_t frames,
+void ExpectFramesAlong(const VideoRead& video, const Pass& pass, int pace, std::size_t frames,
                        double least) {
   ASSERT_EQ(video.frames.size(), frames);
   for (std::size_t n = 0; n < frames; ++n)
@@ -110,8 +111,8 @@ TEST_F(VideoTest, AStopSignalLeavesNoFileBehind) {
   said = Captured(2, [&] { EXPECT_FALSE(RecordPass(stopped, "pass.webm", Plan(0, false))); });
   stopsignal = 0;
   EXPECT_EQ(said, "");
-  EXPECT_EQ(curvestart, nullptr);
-  EXPECT_EQ(stampmade, nullptr);
+  EXPECT_EQ(mode.curvestart, nullptr);
+  EXPECT_EQ(mode.stampmade, nullptr);
   EXPECT_EQ(Entries(dir_), 0);
 }
 
@@ -163,8 +164,8 @@ TEST_F(VideoTest, RunningOutOfMemoryLeavesNoFileBehind) {
   };
   EXPECT_EQ(Captured(2, [&] { EXPECT_FALSE(RecordPass(starved, "pass.webm", Plan(0, false))); }),
             kOneLine);
-  EXPECT_EQ(curvestart, nullptr);
-  EXPECT_EQ(stampmade, nullptr);
+  EXPECT_EQ(mode.curvestart, nullptr);
+  EXPECT_EQ(mode.stampmade, nullptr);
   EXPECT_EQ(Entries(dir_), 0);
   if (UnderAddressSanitizer()) GTEST_SKIP() << "the sanitizer needs more address space than this";
   const pid_t pid = fork();

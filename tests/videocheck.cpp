@@ -14,6 +14,7 @@
 
 #include "colours.h"
 #include "geometry.h"
+#include "mode.h"
 #include "stroke.h"
 
 namespace {
@@ -229,7 +230,7 @@ std::vector<std::uint32_t> VideoDecoder::Next() {
   return rgb;
 }
 
-std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pace,
+std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int pace,
                                   int* misplaced) {
   VideoDecoder decoder(video);
   along = Along();
@@ -238,20 +239,19 @@ std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pa
   along.pace = pace;
   clear_to_color(screen, 0);
   t = 0;
-  curvestart = [](const int*, int samples) {
+  Mode comparing;
+  comparing.curvestart = [](const int*, int samples) {
     ++along.curves;
     along.samples = samples;
     along.instamp = 0;
     CompareDue(false);
   };
-  stampmade = [] {
+  comparing.stampmade = [] {
     ++along.stamps;
     ++along.instamp;
     CompareDue(true);
   };
-  pass();
-  curvestart = nullptr;
-  stampmade = nullptr;
+  RunIn(comparing, pass);
   while (Left() > 0) Compare();
   if (misplaced) *misplaced = along.misplaced;
   return along.psnr;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "main3.h"
+
 struct VideoRead {
   std::string doctype, codec;
   int width = 0, height = 0;
@@ -43,5 +45,5 @@ class VideoDecoder {
 // made before it. Frames past the end of the pass are held against the finished screen.
 // misplaced, when given, counts the frames closer to the screen one stamp before or after
 // their moment than to their own.
-std::vector<double> PsnrAlongPass(const VideoRead& video, void (*pass)(), int pace,
+std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int pace,
                                   int* misplaced = nullptr);

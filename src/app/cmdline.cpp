@@ -99,13 +99,13 @@ std::string SetSize(const char* value, Options* o) {
     return "--size takes the height of an x in pixels, a whole number from " +
            std::to_string(kSmallestSize) + " to " + std::to_string(kLargestSize) + ", not " +
            Quoted(value);
-  o->hand.size = static_cast<int>(size);
+  o->style.size = static_cast<int>(size);
   o->sized = true;
   return "";
 }
 
 std::string SetVary(const char*, Options* o) {
-  o->hand.vary = true;
+  o->style.vary = true;
   return "";
 }
 
@@ -114,7 +114,7 @@ std::string SetSeed(const char* value, Options* o) {
   if (!ReadWhole(value, 0, kLargestSeed, &seed))
     return "--seed takes a whole number from 0 to " + std::to_string(kLargestSeed) + ", not " +
            Quoted(value);
-  o->hand.seed = static_cast<unsigned>(seed);
+  o->style.seed = static_cast<unsigned>(seed);
   o->seeded = true;
   return "";
 }
@@ -295,8 +295,8 @@ std::string LineProblem(const Options& o) {
   if (const std::string why = SourcesProblem(o); !why.empty()) return why;
   const bool words = !o.text.empty() || !o.textfile.empty() || !o.textprogram.empty();
   if (o.sized && !words) return "--size goes with --text, --text-file or --text-program";
-  if (o.hand.vary && !words) return "--vary goes with --text, --text-file or --text-program";
-  if (o.seeded && !o.hand.vary) return "--seed goes with --vary";
+  if (o.style.vary && !words) return "--vary goes with --text, --text-file or --text-program";
+  if (o.seeded && !o.style.vary) return "--seed goes with --vary";
   if (!o.record.empty()) return RecordProblem(o);
   if (o.half) return "--half goes with --record";
   if (IntoGivenWindow(o)) return GivenWindowProblem(o);

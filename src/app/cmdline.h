@@ -15,7 +15,7 @@ struct Options {
   std::string output;     // the screenshot, .bmp or .png; empty: dump.bmp
   std::string record;     // a file to record one pass into, with no display; empty: none
   bool half = false;      // the recording at half size
-  HandStyle hand;         // the size and variation of the hand for --text
+  HandStyle style;        // the size and variation of the hand for --text
   bool sized = false;     // --size was given
   bool seeded = false;    // --seed was given
 

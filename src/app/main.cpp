@@ -17,6 +17,7 @@
 #include "geometry.h"
 #include "lettering.h"
 #include "main3.h"
+#include "mode.h"
 #include "pacing.h"
 #include "penscale.h"
 #include "present.h"
@@ -30,7 +31,8 @@
 #include "sprite.h"
 #include "stopping.h"
 #include "stroke.h"
-#include "textsource.h"
+#include "textfile.h"
+#include "textprogram.h"
 #include "trace.h"
 #include "wordpasses.h"
 #include "xwindows.h"
@@ -39,20 +41,21 @@ namespace {
 
 // Everything the program reads or checks on disk, taken before the library starts, so that a
 // bad file or an unwritable place costs no mode switch and no lost screenshot: the pen, as the
-// very bytes that were checked; the user's words and the hand for them; the directory the result
-// goes to.
+// very bytes that were checked; the user's words, where they come from, and the font for them;
+// the directory the result goes to.
 struct Inputs {
   std::string penpath;
   std::vector<unsigned char> pen;
-  std::string text;   // empty: the script, or a live feed
-  bool feed = false;  // the words come line by line from a feed
-  std::vector<Glyph> hand;
+  WordsRun words;  // no text and no feed: the script
+  std::vector<Glyph> font;
 };
+
+bool Scripted(const Inputs& in) { return in.words.text.empty() && !FeedOpen(in.words.feed); }
 
 // A font whose glyphs for the text have no strokes at all would leave nothing to write, and a
 // pass with no curve never looks at the user's requests. A feed's lines are looked at as they
 // come.
-bool ReadHand(const std::string& text, std::vector<Glyph>* glyphs) {
+bool ReadFontFor(const std::string& text, std::vector<Glyph>* glyphs) {
   std::string why = ReadFont(kFontFile, glyphs);
   if (why.empty() && !text.empty() && !Inked(text, *glyphs))
     why = "it has no strokes for any character of the text";
@@ -62,14 +65,12 @@ bool ReadHand(const std::string& text, std::vector<Glyph>* glyphs) {
   return false;
 }
 
-bool ReadWords(const Options& o, Inputs* in) {
-  if (!o.textfile.empty()) {
-    const TextFile got = ReadTextFile(o.textfile, &in->text);
-    in->feed = got == TextFile::kFeed;
-    return got != TextFile::kFailed;
-  }
-  if (!o.textprogram.empty()) return RunTextProgram(o.textprogram, &in->text);
-  in->text = o.text;
+bool ReadWords(const Options& o, WordsRun* words) {
+  if (!o.textfile.empty())
+    return ReadTextFile(o.textfile, &words->text, &words->feed) != TextFile::kFailed;
+  words->program.command = o.textprogram;
+  if (!o.textprogram.empty()) return RunTextProgram(&words->program, &words->text);
+  words->text = o.text;
   return true;
 }
 
@@ -82,8 +83,8 @@ bool ReadInputs(const Options& o, Inputs* in) {
     Say("cannot write " + Quoted(result), why);
     return false;
   }
-  if (!ReadWords(o, in)) return false;
-  return (in->text.empty() && !in->feed) || ReadHand(in->text, &in->hand);
+  if (!ReadWords(o, &in->words)) return false;
+  return Scripted(*in) || ReadFontFor(in->words.text, &in->font);
 }
 
 // The timer drives the other two; without the mouse the run could never be pressed, without the
@@ -121,44 +122,42 @@ bool StartUp(const Options& options, const Inputs& in) {
 }
 
 // What one pass writes: the script's two words, or the user's own, with a pen of the hand's size
-// unless the user chose one.
-void (*PassFor(const Options& options, const Inputs& in))() {
-  if (in.text.empty() && !in.feed) return WritePass;
-  if (BITMAP* pen = options.sprite.empty() ? PenFor(options.hand.size) : nullptr) {
+// unless the user chose one; the words' passes carry their state in the inputs.
+Pass PassFor(const Options& options, Inputs* in) {
+  if (Scripted(*in)) return WritePass;
+  if (BITMAP* pen = options.sprite.empty() ? PenFor(options.style.size) : nullptr) {
     destroy_bitmap(ball);
     ball = pen;
   }
-  WordsPlan plan;
-  plan.text = in.text;
-  plan.feed = in.feed;
-  plan.recording = !options.record.empty();
-  plan.command = options.textprogram;
-  plan.style = options.hand;
-  return WordsPass(plan, in.hand);
+  in->words.recording = !options.record.empty();
+  in->words.style = options.style;
+  in->words.font = &in->font;
+  return WordsPass(&in->words);
 }
 
-// The pass loop: pass after pass until a request or a signal stops the writing, which the
-// pass under way then runs through without drawing.
-void WriteUntilStopped(const Options& options, const Inputs& in) {
-  StartTrace();
-  void (*pass)() = PassFor(options, in);
+// The pass loop, in the given mode: pass after pass until a request or a signal stops the
+// writing, which the pass under way then runs through without drawing.
+void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
+  const Pass pass = PassFor(options, in);
   SetPace(options.pace);
-  WritePasses(pass);
+  RunIn(Traced(shown), [&pass] { WritePasses(pass); });
+  CloseFeed(&in->words.feed);
   EndTrace();
 }
 
 // One pass on a memory screen into a GIF, with no display: the script's curves a frame each, a
 // text's at a steady rhythm of stamps; or into a video, 30 frames a second of the pass's time. A
 // second stop signal waits until the unfinished file is gone.
-bool RecordWith(const Options& options, const Inputs& in) {
+bool RecordWith(const Options& options, Inputs* in) {
   RecordPlan plan;
-  plan.stampsperframe = in.text.empty() && !in.feed ? kSamples : kTextFrameStamps;
+  plan.stampsperframe = Scripted(*in) ? kSamples : kTextFrameStamps;
   plan.pace = options.pace;
   plan.half = options.half;
-  void (*pass)() = PassFor(options, in);
+  const Pass pass = PassFor(options, in);
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);
   EndSave();
+  CloseFeed(&in->words.feed);
   return recorded;
 }
 
@@ -172,7 +171,7 @@ int Record(const Options& options) {
   Inputs in;
   bool recorded = false;
   if (ReadInputs(options, &in) && (ball = LoadPen(in.pen, in.penpath))) {
-    recorded = RecordWith(options, in);
+    recorded = RecordWith(options, &in);
     destroy_bitmap(ball);
   }
   StopAtOnce(false);
@@ -188,12 +187,23 @@ bool StageFor(const Options& options, Stage* stage) {
   return !options.root || ScreensaverWindow(&stage->window);
 }
 
-void ShowThroughHooks(bool takeinput) {
-  curvestart = [](const int*, int) { ShowChanges(); };
-  stampdrawn = ShowChanges;
-  requestpoll = LookAtWindow;
-  scroll = MoveSheet;
-  pressstart = takeinput ? TakeScreenshot : nullptr;
+// A scaled screen shows the pen's progress at every curve and, paced, every stamp, takes its
+// requests from its own window's events, and moves a window along a wider sheet to scroll.
+Mode ScaledMode(bool takeinput) {
+  Mode scaled;
+  scaled.requestpoll = LookAtWindow;
+  scaled.pressstart = takeinput ? TakeScreenshot : nullptr;
+  scaled.curvestart = [](const int*, int) { ShowChanges(); };
+  scaled.stampdrawn = ShowChanges;
+  scaled.scroll = MoveSheet;
+  return scaled;
+}
+
+// The library's own display: its screen is the one shown, and only a press needs the shell.
+Mode DisplayMode() {
+  Mode live;
+  live.pressstart = TakeScreenshot;
+  return live;
 }
 
 // The drawing fills what it is shown on at that one's own scale, so that a pixel drawn is a pixel
@@ -201,7 +211,7 @@ void ShowThroughHooks(bool takeinput) {
 // window of our own opens at 1024x768 and is drawn at that size however it is resized.
 void SizeTheDrawing(const Stage& stage) {
   int w = kScreenW, h = kScreenH;
-  if (stage.window || !stage.windowed) StageSize(stage.window, &w, &h);
+  if (stage.window || !stage.windowed) SizeToFill(stage.window, &w, &h);
   ScaleToFit(w, h);
   if (!stage.window && !stage.windowed) shotw = w, shoth = h;
 }
@@ -209,7 +219,7 @@ void SizeTheDrawing(const Stage& stage) {
 // The writing on a memory screen, shown scaled: filling the display, in a window the user can
 // resize, or in a window another program gives, as a screensaver does. Only a screen of our
 // own takes presses; a given window's end ends the program as Escape does.
-int Show(const Options& options, const Inputs& in) {
+int Show(const Options& options, Inputs* in) {
   Stage stage;
   if (!StageFor(options, &stage)) return 1;
   SizeTheDrawing(stage);
@@ -217,9 +227,8 @@ int Show(const Options& options, const Inputs& in) {
   const bool started = StartShowing(stage);
   CatchStopSignals();
   bool wrote = false;
-  if (started && (ball = PenAtScale(LoadPen(in.pen, in.penpath)))) {
-    ShowThroughHooks(stage.window == 0);
-    WriteUntilStopped(options, in);
+  if (started && (ball = PenAtScale(LoadPen(in->pen, in->penpath)))) {
+    WriteUntilStopped(options, in, ScaledMode(stage.window == 0));
     destroy_bitmap(ball);
     wrote = true;
   }
@@ -257,10 +266,9 @@ int Go(int argc, char** argv) {
   Inputs inputs;
   if (!ReadInputs(options, &inputs)) return 1;
   if (!options.output.empty()) dumpfile = options.output;
-  if (Scaled(options)) return Show(options, inputs);
+  if (Scaled(options)) return Show(options, &inputs);
   if (!StartUp(options, inputs)) return 1;
-  pressstart = TakeScreenshot;
-  WriteUntilStopped(options, inputs);
+  WriteUntilStopped(options, &inputs, DisplayMode());
   destroy_bitmap(ball);
   allegro_exit();
   return dumpfailed ? 1 : 0;

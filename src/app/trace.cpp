@@ -1,5 +1,5 @@
-// The benchmark's trace: times noted through the stroke's hooks, which go on to whatever hook
-// was there before, so a traced run draws and shows exactly as an untraced one.
+// The benchmark's trace: times noted at the steps of the mode's stroke, which go on to the mode's
+// own, so a traced run draws and shows exactly as an untraced one.
 #include "trace.h"
 
 #include <chrono>
@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "say.h"
-#include "stroke.h"
 
 namespace {
 
@@ -41,15 +40,17 @@ void OnStamp() {
 
 }  // namespace
 
-void StartTrace() {
+Mode Traced(const Mode& under) {
   const char* named = std::getenv("INKSTRIP_TRACE");
-  if (!named || !*named) return;
+  if (!named || !*named) return under;
   path = named;
   marks.reserve(1 << 20);
-  nextcurve = curvestart;
-  nextstamp = stampdrawn;
-  curvestart = OnCurve;
-  stampdrawn = OnStamp;
+  nextcurve = under.curvestart;
+  nextstamp = under.stampdrawn;
+  Mode traced = under;
+  traced.curvestart = OnCurve;
+  traced.stampdrawn = OnStamp;
+  return traced;
 }
 
 void EndTrace() {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <random>
 
 #include "bmpcheck.h"
 #include "geometry.h"
@@ -62,35 +61,6 @@ constexpr double kShortestStep = 2;  // pixels
 constexpr double kSizeVariation = 0.04;
 constexpr double kSlantVariation = 0.05;
 constexpr double kRiseVariation = 0.3;
-
-// One letter's own way: its size against the font's, its slant (a lean right per unit of
-// height) and how far it sits below the baseline, in font units.
-struct Variation {
-  double size = 1, slant = 0, rise = 0;
-};
-
-// How glyphs are put on the strip: pixels a font unit, and where the font's y = 0 lies.
-struct Frame {
-  double scale = kPixelsPerUnit;
-  double top = 0;
-};
-
-// The lettering's state: the text, its glyphs and their variations for the pass under way, the
-// hand's size and pen, and where the next glyph's left edge stands on the screen, in pixels.
-struct Lettering {
-  std::u32string text;
-  std::vector<Glyph> glyphline;
-  std::vector<Variation> variation;
-  Frame frame;
-  double step = kWidestStep;
-  int penwidth = 0;
-  int spacewidth = 0;
-  int cursor = 0;
-  bool vary = false;
-  std::mt19937 random;
-};
-
-Lettering hand;
 
 // A line the pen draws without lifting, with the glyph each point belongs to.
 struct Run {
@@ -229,7 +199,7 @@ WordPlan PlanWord(const std::vector<Glyph>& glyphs, const std::u32string& chars,
   return plan;
 }
 
-int Width(std::size_t i) {
+int Width(const Lettering& hand, std::size_t i) {
   const Glyph& g = hand.glyphline[i];
   return static_cast<int>(
       std::lround((g.right - g.left) * hand.variation[i].size * hand.frame.scale));
@@ -237,13 +207,14 @@ int Width(std::size_t i) {
 
 // The blank strip after the glyph at i before the next one with ink: the spaces that follow it,
 // and at the end of the text the gap and the spaces the text begins with.
-int BlankAfter(std::size_t i) {
+int BlankAfter(const Lettering& hand, std::size_t i) {
   int blank = 0;
   std::size_t j = i + 1;
-  for (; j < hand.text.size() && hand.glyphline[j].strokes.empty(); ++j) blank += Width(j);
+  for (; j < hand.text.size() && hand.glyphline[j].strokes.empty(); ++j) blank += Width(hand, j);
   if (j < hand.text.size()) return blank;
   blank += kGapSpaces * hand.spacewidth;
-  for (j = 0; j < hand.text.size() && hand.glyphline[j].strokes.empty(); ++j) blank += Width(j);
+  for (j = 0; j < hand.text.size() && hand.glyphline[j].strokes.empty(); ++j)
+    blank += Width(hand, j);
   return blank;
 }
 
@@ -251,7 +222,7 @@ int BlankAfter(std::size_t i) {
 // stamps pile up unseen. Once that ink has left the strip the pen rests off it, where nothing
 // shows, counting its stamps afresh, so that neither its coordinates nor the count grow however
 // long it rests.
-void Rest(long long stamps) {
+void Rest(const Lettering& hand, long long stamps) {
   while (!escape && stamps >= kFewestStamps) {
     if (x - t / kStampsPerScroll < kOffStrip) {
       Moveto(kOffStrip, kOffStrip);
@@ -265,7 +236,7 @@ void Rest(long long stamps) {
 }
 
 // How far right of its left edge a glyph's ink reaches, pen included.
-int Reach(std::size_t i) {
+int Reach(const Lettering& hand, std::size_t i) {
   const Glyph& g = hand.glyphline[i];
   int reach = 0;
   for (const auto& stroke : g.strokes)
@@ -277,17 +248,17 @@ int Reach(std::size_t i) {
 
 // Where the left edge of the glyph at i should stand, or of the next one with ink after it: the
 // writing spot, or further left when that glyph would otherwise begin with ink past the right edge.
-int Spot(std::size_t i) {
+int Spot(const Lettering& hand, std::size_t i) {
   std::size_t next = i % hand.text.size();
   while (hand.glyphline[next].strokes.empty()) next = (next + 1) % hand.text.size();
-  return std::min(kWritingX, kScreenW - Reach(next));
+  return std::min(kWritingX, kScreenW - Reach(hand, next));
 }
 
 // Where the glyph at i should leave the next glyph's left edge.
-int Target(std::size_t i) { return Spot(i + 1); }
+int Target(const Lettering& hand, std::size_t i) { return Spot(hand, i + 1); }
 
 // A stroke made with the fewest stamps, where the pen happens to be on the strip.
-void DrawStroke(const std::vector<PixelPoint>& points) {
+void DrawStroke(const Lettering& hand, const std::vector<PixelPoint>& points) {
   for (const Cubic& c : StrokeCurves(points)) {
     Moveto(c.p[0], c.p[1]);
     Curveto(c.p + 2, StampsFor(PolygonLength(c), 0, hand.step));
@@ -295,7 +266,7 @@ void DrawStroke(const std::vector<PixelPoint>& points) {
 }
 
 // The stamps of a stroke made with the fewest.
-long long StrokeStamps(const std::vector<PixelPoint>& points) {
+long long StrokeStamps(const Lettering& hand, const std::vector<PixelPoint>& points) {
   long long stamps = 0;
   for (const Cubic& c : StrokeCurves(points)) stamps += StampsFor(PolygonLength(c), 0, hand.step);
   return stamps;
@@ -305,16 +276,16 @@ long long StrokeStamps(const std::vector<PixelPoint>& points) {
 // more stamps, or while they are made, made now, in order, and taken from the plan; the stamps
 // they take move the strip too, and may bring more of them to leave. All of them when ahead is
 // past every one.
-void MakeDelayed(std::vector<Run>* delayed, long long ahead) {
-  auto leaving = [ahead](const Run& r) {
-    const double moved = (t + ahead + StrokeStamps(r.points)) / 2.0;
+void MakeDelayed(const Lettering& hand, std::vector<Run>* delayed, long long ahead) {
+  auto leaving = [&hand, ahead](const Run& r) {
+    const double moved = (t + ahead + StrokeStamps(hand, r.points)) / 2.0;
     for (PixelPoint p : r.points)
       if (p.x - moved < 0) return true;
     return false;
   };
   for (auto r = std::find_if(delayed->begin(), delayed->end(), leaving); r != delayed->end();
        r = std::find_if(delayed->begin(), delayed->end(), leaving)) {
-    DrawStroke(r->points);
+    DrawStroke(hand, r->points);
     delayed->erase(r);
   }
 }
@@ -329,18 +300,19 @@ std::size_t OwnerOf(const Run& run, std::size_t k) {
 
 // The left edges of the glyphs first to last - 1 on the strip as the word begins at the cursor,
 // and the right edge of the last.
-std::vector<int> Edges(std::size_t first, std::size_t last) {
+std::vector<int> Edges(const Lettering& hand, std::size_t first, std::size_t last) {
   std::vector<int> edge(last - first + 1, hand.cursor);
-  for (std::size_t i = first; i < last; ++i) edge[i - first + 1] = edge[i - first] + Width(i);
+  for (std::size_t i = first; i < last; ++i) edge[i - first + 1] = edge[i - first] + Width(hand, i);
   return edge;
 }
 
 // The stamps due by the end of each glyph first to last - 1, from the word's start: enough to
 // bring the next glyph's left edge to the writing spot.
-std::vector<long long> Dues(std::size_t first, std::size_t last, const std::vector<int>& edge) {
+std::vector<long long> Dues(const Lettering& hand, std::size_t first, std::size_t last,
+                            const std::vector<int>& edge) {
   std::vector<long long> due(last - first + 1, 0);
   for (std::size_t i = first; i < last; ++i)
-    due[i - first + 1] = 2LL * (edge[i - first + 1] - Target(i));
+    due[i - first + 1] = 2LL * (edge[i - first + 1] - Target(hand, i));
   return due;
 }
 
@@ -352,36 +324,36 @@ bool PartEnds(long long due, int along) {
 
 // The word's part ends before the glyph at i, whose left edge is at edge on the strip: the
 // strokes delayed from the glyphs before it are made now, and the next part begins at that edge.
-std::size_t EndPart(std::vector<Run>* delayed, std::size_t i, int edge) {
+std::size_t EndPart(Lettering* hand, std::vector<Run>* delayed, std::size_t i, int edge) {
   delayed->erase(std::remove_if(delayed->begin(), delayed->end(),
                                 [i](const Run& r) { return r.owner.empty() || r.owner[0] >= i; }),
                  delayed->end());
-  MakeDelayed(delayed, kAllOfThem);
-  hand.cursor = edge - t / kStampsPerScroll;
+  MakeDelayed(*hand, delayed, kAllOfThem);
+  hand->cursor = edge - t / kStampsPerScroll;
   return i;
 }
 
 // After the word's last glyph, at i, with its right edge at edge on the strip: the pen rests
 // until the blank after it brings the next glyph's left edge to its target, where the cursor
 // then stands.
-void EndWord(std::size_t i, int edge) {
-  const int ahead = edge + BlankAfter(i) - t / kStampsPerScroll;
-  const int target = Target(i);
-  Rest(2LL * (ahead - target));
-  hand.cursor = std::min(ahead, target);
+void EndWord(Lettering* hand, std::size_t i, int edge) {
+  const int ahead = edge + BlankAfter(*hand, i) - t / kStampsPerScroll;
+  const int target = Target(*hand, i);
+  Rest(*hand, 2LL * (ahead - target));
+  hand->cursor = std::min(ahead, target);
 }
 
 // The glyphs first to last - 1, a word or the rest of one, written from the stamp count 0, so
 // that pen coordinates are screen coordinates as the word begins; each glyph's curves share its
 // stamps in proportion to their length. Returns where the writing stopped: at last, or at the
 // glyph before which the pen lifted.
-std::size_t WriteWord(std::size_t first, std::size_t last) {
+std::size_t WritePart(Lettering* hand, std::size_t first, std::size_t last) {
   t = 0;
-  hand.cursor = std::max(hand.cursor, Spot(first) - kMostBehind);
-  const std::vector<int> edge = Edges(first, last);
+  hand->cursor = std::max(hand->cursor, Spot(*hand, first) - kMostBehind);
+  const std::vector<int> edge = Edges(*hand, first, last);
   WordPlan plan =
-      PlanWord(hand.glyphline, hand.text, hand.variation, first, last, edge[0], hand.frame);
-  const std::vector<long long> due = Dues(first, last, edge);
+      PlanWord(hand->glyphline, hand->text, hand->variation, first, last, edge[0], hand->frame);
+  const std::vector<long long> due = Dues(*hand, first, last, edge);
   std::vector<std::vector<Cubic>> curves;
   std::vector<double> ink(last - first, 0), done(last - first, 0);
   std::vector<long long> fewest(last - first, 0);
@@ -390,7 +362,7 @@ std::size_t WriteWord(std::size_t first, std::size_t last) {
     for (std::size_t k = 0; k < curves.back().size(); ++k) {
       const double length = PolygonLength(curves.back()[k]);
       ink[OwnerOf(run, k) - first] += length;
-      fewest[OwnerOf(run, k) - first] += StampsFor(length, 0, hand.step);
+      fewest[OwnerOf(run, k) - first] += StampsFor(length, 0, hand->step);
     }
   }
   std::size_t at = first;
@@ -398,9 +370,10 @@ std::size_t WriteWord(std::size_t first, std::size_t last) {
     for (std::size_t k = 0; k < curves[r].size(); ++k) {
       const std::size_t g = OwnerOf(plan.runs[r], k) - first;
       if (g + first != at) {
-        if (PartEnds(due[g], edge[g] - edge[0])) return EndPart(&plan.delayed, g + first, edge[g]);
+        if (PartEnds(due[g], edge[g] - edge[0]))
+          return EndPart(hand, &plan.delayed, g + first, edge[g]);
         // The glyph takes what is due, but never fewer stamps than keep its curves joined.
-        MakeDelayed(&plan.delayed, std::max(due[g + 1] - t, fewest[g]));
+        MakeDelayed(*hand, &plan.delayed, std::max(due[g + 1] - t, fewest[g]));
       }
       at = g + first;
       const Cubic& c = curves[r][k];
@@ -408,21 +381,21 @@ std::size_t WriteWord(std::size_t first, std::size_t last) {
       const double share = ink[g] > 0 ? done[g] / ink[g] : 1;
       const long long wanted = due[g] + std::llround((due[g + 1] - due[g]) * share);
       Moveto(c.p[0], c.p[1]);
-      Curveto(c.p + 2, StampsFor(PolygonLength(c), wanted - t, hand.step));
+      Curveto(c.p + 2, StampsFor(PolygonLength(c), wanted - t, hand->step));
     }
   }
-  MakeDelayed(&plan.delayed, kAllOfThem);
-  EndWord(last - 1, edge.back());
+  MakeDelayed(*hand, &plan.delayed, kAllOfThem);
+  EndWord(hand, last - 1, edge.back());
   return last;
 }
 
-Variation Vary() {
-  if (!hand.vary) return {};
+Variation Vary(Lettering* hand) {
+  if (!hand->vary) return {};
   auto within = [](double most) { return std::uniform_real_distribution<double>(-most, most); };
   Variation v;
-  v.size = 1 + within(kSizeVariation)(hand.random);
-  v.slant = within(kSlantVariation)(hand.random);
-  v.rise = within(kRiseVariation)(hand.random);
+  v.size = 1 + within(kSizeVariation)(hand->random);
+  v.slant = within(kSlantVariation)(hand->random);
+  v.rise = within(kRiseVariation)(hand->random);
   return v;
 }
 
@@ -493,10 +466,10 @@ std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
   return strokes;
 }
 
-void SetText(const std::string& words, const std::vector<Glyph>& glyphs, int penw, int penh,
-             const HandStyle& style) {
+Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyphs, int penw,
+                       int penh, const HandStyle& style) {
+  Lettering hand;
   hand.text = Characters(words);
-  hand.glyphline.clear();
   for (char32_t c : hand.text) hand.glyphline.push_back(GlyphFor(c, glyphs));
   hand.variation.assign(hand.text.size(), Variation());
   hand.vary = style.vary;
@@ -514,27 +487,28 @@ void SetText(const std::string& words, const std::vector<Glyph>& glyphs, int pen
   // The font's full height, pen included, centred on the screen.
   const double inked = (bottom - top) * hand.frame.scale + UnscaledPixels(penh);
   hand.frame.top = std::round((kScreenH - inked) / 2 - top * hand.frame.scale);
-  hand.cursor = std::min(kWritingX, kScreenW - Reach(hand.text.find_first_not_of(U' ')));
+  hand.cursor = std::min(kWritingX, kScreenW - Reach(hand, hand.text.find_first_not_of(U' ')));
+  return hand;
 }
 
-void WriteTextPass() {
-  for (std::size_t i = 0; i < hand.text.size(); ++i)
-    hand.variation[i] = hand.glyphline[i].strokes.empty() ? Variation() : Vary();
-  for (std::size_t i = 0; i < hand.text.size();) {
+void WriteTextPass(Lettering* hand) {
+  for (std::size_t i = 0; i < hand->text.size(); ++i)
+    hand->variation[i] = hand->glyphline[i].strokes.empty() ? Variation() : Vary(hand);
+  for (std::size_t i = 0; i < hand->text.size();) {
     std::size_t end = i;
-    while (end < hand.text.size() && !hand.glyphline[end].strokes.empty()) ++end;
-    for (std::size_t from = i; from < end;) from = WriteWord(from, end);
+    while (end < hand->text.size() && !hand->glyphline[end].strokes.empty()) ++end;
+    for (std::size_t from = i; from < end;) from = WritePart(hand, from, end);
     i = std::max(end, i + 1);
   }
 }
 
-void WriteLineOnce(const std::string& line, const std::vector<Glyph>& glyphs, int penw, int penh,
-                   const HandStyle& style) {
-  SetText(line, glyphs, penw, penh, style);
-  WriteTextPass();
+void WriteLineOnce(Lettering* hand, const std::string& line, const std::vector<Glyph>& glyphs,
+                   int penw, int penh, const HandStyle& style) {
+  *hand = NewLettering(line, glyphs, penw, penh, style);
+  WriteTextPass(hand);
 }
 
-void RestAWhile(int stamps) {
+void RestAWhile(const Lettering& hand, int stamps) {
   // t stays even, so x - t / 2 is exactly where the last point's ink has moved to.
   if (hand.text.empty()) {
     Moveto(kOffStrip, kOffStrip);
@@ -542,5 +516,5 @@ void RestAWhile(int stamps) {
     Moveto(x - t / 2, y);
   }
   t = 0;
-  Rest(stamps);
+  Rest(hand, stamps);
 }

@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,34 @@ struct Cubic {
   int p[8];
 };
 
+// One letter's own way: its size against the font's, its slant (a lean right per unit of
+// height) and how far it sits below the baseline, in font units.
+struct Variation {
+  double size = 1, slant = 0, rise = 0;
+};
+
+// How glyphs are put on the strip: pixels a font unit, and where the font's y = 0 lies.
+struct Frame {
+  double scale = kPixelsPerUnit;
+  double top = 0;
+};
+
+// The hand that writes one text, pass after pass: the text, its glyphs and their variations for
+// the pass under way, the hand's size and pen, and where the next glyph's left edge stands on
+// the screen, in pixels. Its caller keeps it from one pass to the next; an empty one has no text.
+struct Lettering {
+  std::u32string text;
+  std::vector<Glyph> glyphline;
+  std::vector<Variation> variation;
+  Frame frame;
+  double step = kWidestStep;
+  int penwidth = 0;
+  int spacewidth = 0;
+  int cursor = 0;
+  bool vary = false;
+  std::mt19937 random;
+};
+
 // Whether any character of text has strokes in this font.
 bool Inked(const std::string& text, const std::vector<Glyph>& font);
 
@@ -72,19 +101,21 @@ BITMAP* PenFor(int size);
 std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
                                                  const std::vector<Glyph>& font, int size);
 
-// Sets what to write, in this font, with a pen of penw x penh pixels as drawn, in this style; the first
-// pass begins with the first glyph at the writing spot. The text must have passed TextProblem.
-void SetText(const std::string& text, const std::vector<Glyph>& font, int penw, int penh,
-             const HandStyle& style = HandStyle());
+// The hand for writing text, in this font, with a pen of penw x penh pixels as drawn, in this
+// style; its first pass begins with the first glyph at the writing spot. The text must have passed
+// TextProblem.
+Lettering NewLettering(const std::string& text, const std::vector<Glyph>& font, int penw, int penh,
+                       const HandStyle& style = HandStyle());
 
 // One pass: the whole text once, then a gap before the next pass begins. After a stop the pen
 // walks through the rest without drawing.
-void WriteTextPass();
+void WriteTextPass(Lettering* hand);
 
-// A line of a live feed, written once, as one pass of a text of those words would write it.
-void WriteLineOnce(const std::string& line, const std::vector<Glyph>& font, int penw, int penh,
-                   const HandStyle& style);
+// A line of a live feed, written once, as one pass of a text of those words would write it; the
+// hand is then the one for that line.
+void WriteLineOnce(Lettering* hand, const std::string& line, const std::vector<Glyph>& font,
+                   int penw, int penh, const HandStyle& style);
 
-// The pen rests where the last ink is while the strip moves on stamps / 2 pixels; before any
-// words, and once that ink has left the strip, it rests off the strip, where nothing shows.
-void RestAWhile(int stamps);
+// The pen rests where the hand's last ink is while the strip moves on stamps / 2 pixels; before
+// any words, and once that ink has left the strip, it rests off the strip, where nothing shows.
+void RestAWhile(const Lettering& hand, int stamps);

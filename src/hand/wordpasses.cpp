@@ -14,62 +14,61 @@ namespace {
 // A resting pen moves the strip this many stamps at a time, looking for news between steps.
 constexpr int kRestStamps = 4;
 
-const std::vector<Glyph>* handglyphs = nullptr;
-WordsPlan words;
-bool firstpass = true;
-
-// Waiting for news, the pen rests and the strip moves on; a press or Escape stops the wait.
-bool RestWhileWaiting() {
-  RestAWhile(kRestStamps);
-  return !escape;
-}
-
-void WriteFeedLine(const std::string& line) {
-  if (Inked(line, *handglyphs)) {
-    WriteLineOnce(line, *handglyphs, ball->w, ball->h, words.style);
+void WriteFeedLine(WordsRun* run, const std::string& line) {
+  if (Inked(line, *run->font)) {
+    WriteLineOnce(&run->hand, line, *run->font, ball->w, ball->h, run->style);
   } else {
     Say("skipped " + Quoted(line), "the font has no strokes for any of its characters");
   }
 }
 
 // On the screen a feed is followed step by step, each step a line written or a short rest.
-void FeedPass() {
+void FeedPass(WordsRun* run) {
   std::string line;
-  if (NextFeedLine(kWaitStep, &line) == FeedNews::kLine) {
-    WriteFeedLine(line);
+  if (NextFeedLine(&run->feed, kWaitStep, &line) == FeedNews::kLine) {
+    WriteFeedLine(run, line);
   } else {
-    RestAWhile(kRestStamps);
+    RestAWhile(run->hand, kRestStamps);
   }
 }
 
 // A recording of a feed holds its lines until it ends; the time spent waiting for them is not
 // recorded, as a recording is timed by its stamps, not by the clock.
-void RecordFeedPass() {
+void RecordFeedPass(WordsRun* run) {
   std::string line;
   FeedNews news;
-  while (!escape && (news = NextFeedLine(kWaitStep, &line)) != FeedNews::kEnded && !stopsignal)
-    if (news == FeedNews::kLine) WriteFeedLine(line);
+  while (!escape && (news = NextFeedLine(&run->feed, kWaitStep, &line)) != FeedNews::kEnded &&
+         !stopsignal)
+    if (news == FeedNews::kLine) WriteFeedLine(run, line);
+}
+
+// Waiting for news, the pen rests and the strip moves on; a press or Escape stops the wait.
+bool RestWhileWaiting(const Lettering& hand) {
+  RestAWhile(hand, kRestStamps);
+  return !escape;
 }
 
 // The program ran once before the start; it runs again before every later pass. A run that gives
 // nothing has said why, and the last words are written again. After a stop the pass still runs,
 // without drawing, for its first curve is where the stop is taken.
-void ProgramPass() {
+void ProgramPass(WordsRun* run) {
   std::string given;
-  if (!firstpass && RunTextProgram(words.command, &given, RestWhileWaiting) &&
-      Inked(given, *handglyphs))
-    SetText(given, *handglyphs, ball->w, ball->h, words.style);
-  firstpass = false;
-  WriteTextPass();
+  const auto wait = [run] { return RestWhileWaiting(run->hand); };
+  if (!run->firstpass && RunTextProgram(&run->program, &given, wait) && Inked(given, *run->font))
+    run->hand = NewLettering(given, *run->font, ball->w, ball->h, run->style);
+  run->firstpass = false;
+  WriteTextPass(&run->hand);
 }
 
 }  // namespace
 
-void (*WordsPass(const WordsPlan& plan, const std::vector<Glyph>& glyphs))() {
-  handglyphs = &glyphs;
-  words = plan;
-  firstpass = true;
-  if (plan.feed) return plan.recording ? RecordFeedPass : FeedPass;
-  SetText(plan.text, glyphs, ball->w, ball->h, plan.style);
-  return plan.command.empty() ? WriteTextPass : ProgramPass;
+std::function<void()> WordsPass(WordsRun* run) {
+  run->firstpass = true;
+  if (FeedOpen(run->feed)) {
+    if (run->recording) return [run] { RecordFeedPass(run); };
+    return [run] { FeedPass(run); };
+  }
+  run->hand = NewLettering(run->text, *run->font, ball->w, ball->h, run->style);
+  if (run->program.command.empty()) return [run] { WriteTextPass(&run->hand); };
+  return [run] { ProgramPass(run); };
 }

@@ -2,20 +2,29 @@
 // for again before each pass, or a live feed written line by line as it comes.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "feed.h"
 #include "font.h"
 #include "lettering.h"
+#include "textprogram.h"
 
-struct WordsPlan {
-  std::string text;        // the words, or empty for a live feed
-  bool feed = false;       // the words come line by line from a feed
+// A run of passes over the user's words, with all that one pass leaves to the next: made by the
+// caller and kept while the passes run, so that no run inherits another's.
+struct WordsRun {
+  std::string text;        // the words, unless they come from a live feed
+  Feed feed;               // the live feed, when its stream is open
+  TextProgram program;     // when its command is set: run again before each later pass
   bool recording = false;  // a recording holds a feed's lines until it ends, without its waits
-  std::string command;     // the program that gives the words, run again before each later pass
   HandStyle style;
+  const std::vector<Glyph>* font = nullptr;
+
+  Lettering hand;  // the hand that writes them
+  bool firstpass = true;
 };
 
 // Sets the words up, with the ball already the pen, and returns the pass that writes them. The
-// font must outlive the passes.
-void (*WordsPass(const WordsPlan& plan, const std::vector<Glyph>& font))();
+// run and its font must outlive the passes.
+std::function<void()> WordsPass(WordsRun* run);

@@ -17,6 +17,7 @@
 #include "colours.h"
 #include "geometry.h"
 #include "main3.h"
+#include "mode.h"
 #include "safesave.h"
 #include "say.h"
 #include "stopping.h"
@@ -41,7 +42,7 @@ struct Recorder {
   int w = 0, h = 0;
   std::string path;
   Palette palette;
-  void (*pass)() = nullptr;
+  Pass pass;
   std::vector<GifByteType> waiting, shown;  // waiting is empty until the first frame is taken
   bool failed = false;
   long long stamps = 0, curves = 0;  // since the waiting frame was taken
@@ -177,9 +178,9 @@ bool Close() {
 int Written(DescriptorSink* sink) {
   bool ok = Begin(sink);
   if (ok) {
-    curvestart = OnCurve;
-    rec.pass();
-    curvestart = nullptr;
+    Mode gif;
+    gif.curvestart = OnCurve;
+    RunIn(gif, rec.pass);
     if (!rec.waiting.empty() && !rec.failed && !stopsignal) {
       PutWaiting();
       Take(&rec.waiting);
@@ -202,13 +203,12 @@ int Write(DescriptorSink* sink, void*) {
   try {
     return Written(sink);
   } catch (const std::bad_alloc&) {
-    curvestart = nullptr;
     Close();
     return ENOMEM;
   }
 }
 
-bool Recorded(void (*pass)(), const std::string& path, const RecordPlan& plan) {
+bool Recorded(const Pass& pass, const std::string& path, const RecordPlan& plan) {
   rec = Recorder();
   rec.plan = plan;
   rec.path = path;
@@ -233,7 +233,7 @@ bool ReportRecorded(const std::string& path, int frames, int width, int height, 
   return StdoutWritten();
 }
 
-bool RecordPass(void (*pass)(), const std::string& path, const RecordPlan& plan) {
+bool RecordPass(const Pass& pass, const std::string& path, const RecordPlan& plan) {
   try {
     return EndsWith(path, ".webm") ? RecordVideo(pass, path, plan) : Recorded(pass, path, plan);
   } catch (const std::bad_alloc&) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "main3.h"
 #include "stroke.h"
 
 // With no --pace, a recording is timed as if ten of the script's curves were written a second:
@@ -29,7 +30,7 @@ struct RecordPlan {
 // included, says why on stderr and leaves no file behind; a stop signal ends the recording early,
 // at any stage, and leaves none either. Until the file is begun nothing needs tidying, so
 // StopAtOnce, when on, stays on until then.
-bool RecordPass(void (*pass)(), const std::string& path, const RecordPlan& plan);
+bool RecordPass(const Pass& pass, const std::string& path, const RecordPlan& plan);
 
 // The line that says what was made, on stdout; whether stdout took it.
 bool ReportRecorded(const std::string& path, int frames, int width, int height, std::size_t bytes);

@@ -16,6 +16,7 @@
 #include "colours.h"
 #include "geometry.h"
 #include "main3.h"
+#include "mode.h"
 #include "safesave.h"
 #include "say.h"
 #include "stopping.h"
@@ -54,7 +55,7 @@ std::uint8_t RedDiff(int r, int g, int b) {
 struct Recording {
   RecordPlan plan;
   std::string path;
-  void (*pass)() = nullptr;
+  Pass pass;
   int w = 0, h = 0;
   vpx_codec_ctx_t codec{};
   bool open = false;
@@ -224,8 +225,6 @@ vpx_codec_err_t Open() {
 }
 
 void Close() {
-  curvestart = nullptr;
-  stampmade = nullptr;
   if (vid.open) vpx_codec_destroy(&vid.codec);
   vid.open = false;
   if (vid.image) vpx_img_free(vid.image);
@@ -236,11 +235,10 @@ void Close() {
 int Encoded() {
   if (const vpx_codec_err_t err = Open(); err != VPX_CODEC_OK) return ErrnoFor(err);
   for (auto& row : vid.rows) row.resize(static_cast<std::size_t>(vid.w));
-  curvestart = OnCurve;
-  stampmade = OnStamp;
-  vid.pass();
-  curvestart = nullptr;
-  stampmade = nullptr;
+  Mode video;
+  video.curvestart = OnCurve;
+  video.stampmade = OnStamp;
+  RunIn(video, vid.pass);
   if (vid.taken > 0 && !vid.error && !stopsignal) {
     Hold();
     if (!vid.error && !stopsignal) Encode(nullptr);
@@ -278,7 +276,7 @@ int Write(DescriptorSink* sink, void*) {
 
 }  // namespace
 
-bool RecordVideo(void (*pass)(), const std::string& path, const RecordPlan& plan) {
+bool RecordVideo(const Pass& pass, const std::string& path, const RecordPlan& plan) {
   vid = Recording();
   vid.plan = plan;
   vid.path = path;

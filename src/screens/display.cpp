@@ -2,7 +2,6 @@
 // the library opens named as the program.
 #include "display.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <allegro.h>
 #include <fcntl.h>
@@ -54,25 +53,12 @@ std::string DisplayProblem() {
   return "";
 }
 
-void NameOneWindow(Display* x, Window w) {
-  std::string name = kTitle;
-  XClassHint hint{name.data(), name.data()};
-  XSetClassHint(x, w, &hint);
-  XChangeProperty(x, w, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False),
-                  8, PropModeReplace, reinterpret_cast<const unsigned char*>(kTitle),
-                  std::strlen(kTitle));
-  const long pid = getpid();
-  XChangeProperty(x, w, XInternAtom(x, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&pid), 1);
-}
-
-// Taskbars, window rules and "force quit" tell programs apart by these properties, which the
-// library leaves at its own name or unset. The library's input thread shares the connection,
-// hence its lock.
+// The library leaves its windows at its own name or unnamed. Its input thread shares the
+// connection, hence its lock.
 void NameWindows() {
   XLOCK();
   for (Window w : {_xwin.wm_window, _xwin.fs_window})
-    if (w) NameOneWindow(_xwin.display, w);
+    if (w) NameWindow(_xwin.display, w);
   XFlush(_xwin.display);
   XUNLOCK();
 }

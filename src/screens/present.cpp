@@ -1,23 +1,29 @@
-// Showing the memory screen through SDL2: SDL scales it on the way to the display (on the
-// graphics card where there is one), at most once per display frame, so that drawing goes on
-// at memory speed. A window of another program is watched on a connection of our own, which
-// sees it destroyed whatever SDL selects on it.
+// Showing the memory screen with plain Xlib, as 2D programs on an X desktop do. At most once a
+// display frame: the picture already in the window is moved along by the server as far as the
+// strip has moved, and only the columns that come into view and the rectangles drawn since are
+// made again from the memory screen and put, through shared memory where the server offers it.
 #include "present.h"
 
-#include <SDL2/SDL.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
+#include <X11/keysym.h>
 #include <allegro.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "drawn.h"
 #include "geometry.h"
+#include "picture.h"
 #include "requests.h"
 #include "say.h"
+#include "sheet.h"
 #include "stopping.h"
+#include "surface.h"
 #include "xwindows.h"
 
 namespace {
@@ -27,145 +33,253 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFallbackHz = 60;  // display frames a second when the display does not say
 // Twice the frames a second a paced pen needs to be seen moving smoothly; more is only spent.
 constexpr int kMostHz = 30;
-constexpr int kShowingShare = 3;  // showing takes at most one part in this of the time
-constexpr const char* kScaleQuality = "nearest";
+constexpr int kShowingShare = 3;          // showing takes at most one part in this of the time
+constexpr unsigned long kBlackPixel = 0;  // black in every true-colour visual
 
-SDL_Window* window = nullptr;
-SDL_Renderer* renderer = nullptr;
-SDL_Texture* texture = nullptr;
+Display* x = nullptr;
+Window win = 0;
+bool own = false;  // a window of our own rather than a given one
 bool takeinput = false;
-
-Display* watch = nullptr;  // our own connection, watching the given window
-Window given = 0;
 bool gone = false;
+Atom closing = 0;  // the window manager's close button
+GC gc = nullptr;
+Visual* visual = nullptr;
+int depth = 0;
+int winw = 0, winh = 0;
+
+Box box{};                     // where the picture stands in the window
+View view{};                   // how the strip stands in the picture now shown
+const BITMAP* made = nullptr;  // the screen the picture is made from
+int madew = 0, madeh = 0;
+bool whole = true;  // the whole window is to be made again: shown first, resized or uncovered
 
 Clock::duration frame{0};
 Clock::duration showing{0};  // what the last showing took
 Clock::time_point shown{};   // the clock's epoch: long ago
 bool pending = false;        // the screen changed since it was last shown
 
-bool StartVideo(bool xonly) {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Each pixel shown is a pixel of the strip, unblurred; with no graphics card, sampling one
-  // texel instead of four also takes a third off the renderer's threads at --pace 20.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, kScaleQuality);
-  if (xonly) {
-    // A given window is an X window, and the screensaver is the one to decide on blanking.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    Say("cannot start SDL's video", SDL_GetError());
-    return false;
-  }
+bool Connect(const std::string& what) {
   IgnoreWindowErrors();
-  EndOnLostConnection();
+  x = XOpenDisplay(nullptr);
+  if (!x) Say(what, "cannot reach the X server at DISPLAY");
+  return x != nullptr;
+}
+
+bool SameBox(const Box& a, const Box& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+Box MonitorUnderPointer() {
+  Box found{};
+  ::MonitorUnderPointer(x, &found.x, &found.y, &found.w, &found.h);
+  return found;
+}
+
+void AskFullScreen() {
+  const Atom full = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(x, win, XInternAtom(x, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&full), 1);
+}
+
+void HideCursor() {
+  static char none[1] = {0};
+  const Pixmap blank = XCreateBitmapFromData(x, win, none, 1, 1);
+  XColor black{};
+  const Cursor cursor = XCreatePixmapCursor(x, blank, blank, &black, &black, 0, 0);
+  XDefineCursor(x, win, cursor);
+  XFreeCursor(x, cursor);
+  XFreePixmap(x, blank);
+}
+
+// Where the window is asked to stand, before any window manager has its say.
+void HintPlace(const Box& at) {
+  XSizeHints* size = XAllocSizeHints();
+  XWMHints* wm = XAllocWMHints();
+  if (size) {
+    size->flags = PPosition | PSize;
+    size->x = at.x;
+    size->y = at.y;
+    size->width = at.w;
+    size->height = at.h;
+    XSetWMNormalHints(x, win, size);
+    XFree(size);
+  }
+  if (wm) {
+    wm->flags = InputHint | StateHint;
+    wm->input = True;
+    wm->initial_state = NormalState;
+    XSetWMHints(x, win, wm);
+    XFree(wm);
+  }
+}
+
+// A full screen covers the monitor under the pointer from the start, so that it is whole under
+// no window manager at all; with one, it is also asked for as an EWMH full screen.
+bool OpenOwnWindow(bool windowed) {
+  const int s = DefaultScreen(x);
+  const Box monitor = MonitorUnderPointer();
+  Box at = monitor;
+  if (windowed)
+    at = {monitor.x + (monitor.w - kScreenW) / 2, monitor.y + (monitor.h - kScreenH) / 2, kScreenW,
+          kScreenH};
+  XSetWindowAttributes a{};
+  a.background_pixel = BlackPixel(x, s);
+  a.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | KeyPressMask;
+  win = XCreateWindow(x, RootWindow(x, s), at.x, at.y, at.w, at.h, 0, CopyFromParent, InputOutput,
+                      CopyFromParent, CWBackPixel | CWEventMask, &a);
+  visual = DefaultVisual(x, s);
+  depth = DefaultDepth(x, s);
+  winw = at.w;
+  winh = at.h;
+  own = true;
+  takeinput = true;
+  NameWindow(x, win);
+  closing = XInternAtom(x, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(x, win, &closing, 1);
+  HintPlace(at);
+  if (!windowed) {
+    AskFullScreen();
+    HideCursor();
+  }
+  XMapRaised(x, win);
   return true;
 }
 
-int DisplayUnderPointer() {
-  SDL_Point at;
-  SDL_GetGlobalMouseState(&at.x, &at.y);
-  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&at, &bounds)) return i;
+// Watched before anything else, so that its end cannot slip by unseen. Its owner keeps its input.
+bool TakeGivenWindow(unsigned long id, const std::string& what) {
+  win = static_cast<Window>(id);
+  XSelectInput(x, win, StructureNotifyMask | ExposureMask);
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(x, win, &a)) {
+    Say(what, "there is no such window");
+    return false;
   }
-  return 0;
+  visual = a.visual;
+  depth = a.depth;
+  winw = a.width;
+  winh = a.height;
+  return true;
+}
+
+bool TrueColour(const std::string& what) {
+  if (visual && (visual->c_class == TrueColor || visual->c_class == DirectColor)) return true;
+  Say(what, "its visual has no true colour, which the writing needs");
+  return false;
 }
 
 void TakeFrameRate() {
-  SDL_DisplayMode mode{};
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
-  const int hz = SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0
-                     ? mode.refresh_rate
-                     : kFallbackHz;
+  int hz = kFallbackHz;
+  int event = 0, error = 0;
+  if (XRRQueryExtension(x, &event, &error)) {
+    XRRScreenConfiguration* c = XRRGetScreenInfo(x, DefaultRootWindow(x));
+    if (c) {
+      if (XRRConfigCurrentRate(c) > 0) hz = XRRConfigCurrentRate(c);
+      XRRFreeScreenConfigInfo(c);
+    }
+  }
   frame = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / std::min(hz, kMostHz)));
 }
 
-bool OpenOwnWindow(bool windowed) {
-  const int display = DisplayUnderPointer();
-  const int at = SDL_WINDOWPOS_CENTERED_DISPLAY(display);
-  const Uint32 flags = windowed ? SDL_WINDOW_RESIZABLE : SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window = SDL_CreateWindow(kTitle, at, at, kScreenW, kScreenH, flags);
-  if (!window) {
-    Say(windowed ? "cannot open a window" : "cannot open a full screen", SDL_GetError());
-    return false;
+void TakeEvent(XEvent& e) {
+  switch (e.type) {
+    case Expose:
+    case GraphicsExpose:  // the server could not move part of the picture: it was covered
+      whole = true;
+      pending = true;
+      break;
+    case ConfigureNotify:
+      if (e.xconfigure.window != win) break;
+      winw = e.xconfigure.width;
+      winh = e.xconfigure.height;
+      pending = true;
+      break;
+    case DestroyNotify:
+      if (e.xdestroywindow.window == win) gone = true;
+      break;
+    case ButtonPress:
+      if (takeinput) pressed = 1;
+      break;
+    case KeyPress:
+      if (takeinput && XLookupKeysym(&e.xkey, 0) == XK_Escape) quitasked = 1;
+      break;
+    case ClientMessage:
+      if (takeinput && static_cast<Atom>(e.xclient.data.l[0]) == closing) quitasked = 1;
+      break;
   }
-  if (!windowed) SDL_ShowCursor(SDL_DISABLE);
-  takeinput = true;
-  return true;
 }
 
-// A given window may have any visual and may vanish at any moment: SDL's software renderer
-// draws into it with plain X requests, which then only fail.
-bool OpenRenderer(Uint32 flags) {
-  renderer = SDL_CreateRenderer(window, -1, flags);
-  if (renderer) texture = NewScreenTexture(renderer);
-  if (texture) return true;
-  Say("cannot draw through SDL", SDL_GetError());
-  return false;
-}
-
-bool TakeGivenWindow() {
-  window = SDL_CreateWindowFrom(reinterpret_cast<const void*>(given));
-  if (!window) {
-    Say("cannot draw into window " + std::to_string(given), SDL_GetError());
-    return false;
-  }
-  return OpenRenderer(SDL_RENDERER_SOFTWARE);
-}
-
-void DropWindow() {
-  if (texture) SDL_DestroyTexture(texture);
-  if (renderer) SDL_DestroyRenderer(renderer);
-  if (window) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
-  window = nullptr;
-}
-
-// Watched before SDL takes the window, so that its end cannot slip by unseen.
-bool WatchGivenWindow(unsigned long id) {
-  given = static_cast<Window>(id);
-  XSelectInput(watch, given, StructureNotifyMask);
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(watch, given, &a)) {
-    Say("cannot draw into window " + std::to_string(id), "there is no such window");
-    return false;
-  }
-  return true;
-}
-
-void ReadWatch() {
-  while (XPending(watch)) {
+void ReadEvents() {
+  while (XPending(x)) {
     XEvent e;
-    XNextEvent(watch, &e);
-    if (e.type == DestroyNotify && e.xdestroywindow.window == given) gone = true;
+    XNextEvent(x, &e);
+    TakeEvent(e);
   }
   if (gone) quitasked = 1;
 }
 
-void TakeEvent(const SDL_Event& e) {
-  if (e.type == SDL_WINDOWEVENT) pending = true;  // exposed, resized, moved: show it again
-  if (!takeinput) return;
-  if (e.type == SDL_MOUSEBUTTONDOWN) pressed = 1;
-  if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_ESCAPE) quitasked = 1;
-  if (e.type == SDL_QUIT) quitasked = 1;
+// The picture's place and its image follow the window's size and the screen's. Without memory
+// for the image the window stays black until its next size.
+void Relayout() {
+  const Box b = Letterbox(screen->w, screen->h, winw, winh);
+  if (made == screen && madew == screen->w && madeh == screen->h && SameBox(b, box)) return;
+  made = screen;
+  madew = screen->w;
+  madeh = screen->h;
+  box = b;
+  whole = true;
+  if (box.w > 0 && !MakeSurface(x, visual, depth, box.w, box.h)) box = {0, 0, 0, 0};
 }
 
-// At most once a display frame, and never more than a third of the time: where scaling is slow
-// (a large screen with no graphics card) the writing goes on at its pace and is shown less often.
-// A window seen destroyed is drawn into no more: SDL would only be drawing into nothing.
+void FillBars() {
+  XSetForeground(x, gc, kBlackPixel);
+  XFillRectangle(x, win, gc, 0, 0, winw, box.y);
+  XFillRectangle(x, win, gc, 0, box.y + box.h, winw, winh - box.y - box.h);
+  XFillRectangle(x, win, gc, 0, box.y, box.x, box.h);
+  XFillRectangle(x, win, gc, box.x + box.w, box.y, winw - box.x - box.w, box.h);
+}
+
+void MakeAgain(const Box& r) {
+  DrawPicture(screen, view, r, SurfacePixels());
+  PutSurface(x, win, gc, r, box.x, box.y);
+}
+
+// What the picture already shows is moved left by the server as far as the strip has moved,
+// scaled; the columns that come into view, and every area drawn since, are made again.
+void ShowFrame() {
+  Relayout();
+  StripArea drawn[kDrawnAreas];
+  const int areas = TakeDrawn(drawn);
+  if (box.w <= 0) return FillBars();
+  const View now = ViewAt(Scale(box, screen->w, screen->h), shifted);
+  const Update u =
+      whole ? WholeUpdate(box.w, box.h) : PlanUpdate(view, now, drawn, areas, box.w, box.h);
+  AwaitSurface(x);
+  if (u.whole) FillBars();
+  if (u.moved > 0)
+    XCopyArea(x, win, win, gc, box.x + u.moved, box.y, box.w - u.moved, box.h, box.x, box.y);
+  view = now;
+  whole = false;
+  for (int i = 0; i < u.count; ++i) MakeAgain(u.made[i]);
+}
+
+// At most once a display frame, and never more than a third of the time: where showing is slow
+// the writing goes on at its pace and is shown less often. A window seen destroyed is drawn
+// into no more.
 void ShowIfDue() {
-  if (!pending || !renderer || gone) return;
+  if (!pending || gone) return;
   const Clock::time_point now = Clock::now();
   if (now - shown < std::max(frame, kShowingShare * showing)) return;
-  DrawScreen(renderer, texture);
-  SDL_RenderPresent(renderer);
+  ShowFrame();
+  XFlush(x);
   shown = now;
   showing = Clock::now() - now;
   pending = false;
+}
+
+std::string WhatFails(const Stage& stage) {
+  if (stage.window) return "cannot draw into window " + std::to_string(stage.window);
+  return stage.windowed ? "cannot open a window" : "cannot open a full screen";
 }
 
 }  // namespace
@@ -177,36 +291,39 @@ bool ScreensaverWindow(unsigned long* id) {
     Say("cannot draw into $XSCREENSAVER_WINDOW", Quoted(named) + " is not a window id");
     return false;
   }
-  Display* x = XOpenDisplay(nullptr);
-  if (!x) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
     Say("cannot draw into the root window", "cannot reach the X server at DISPLAY");
     return false;
   }
-  *id = DefaultRootWindow(x);
-  XCloseDisplay(x);
+  *id = DefaultRootWindow(d);
+  XCloseDisplay(d);
   return true;
 }
 
 bool StartShowing(const Stage& stage) {
   gone = false;
   pending = true;
+  whole = true;
+  made = nullptr;
+  box = {0, 0, 0, 0};
   shown = Clock::time_point{};
-  if (stage.window) {
-    IgnoreWindowErrors();
-    watch = XOpenDisplay(nullptr);
-    if (!watch) {
-      Say("cannot draw into window " + std::to_string(stage.window),
-          "cannot reach the X server at DISPLAY");
-      return false;
-    }
-    if (!WatchGivenWindow(stage.window)) return false;
-  }
-  if (!StartVideo(stage.window != 0)) return false;
+  const std::string what = WhatFails(stage);
+  if (!Connect(what)) return false;
+  EndOnLostConnection();
   const bool opened =
-      stage.window ? TakeGivenWindow() : OpenOwnWindow(stage.windowed) && OpenRenderer(0);
-  if (!opened) return false;
+      stage.window ? TakeGivenWindow(stage.window, what) : OpenOwnWindow(stage.windowed);
+  if (!opened || !TrueColour(what)) return false;
+  gc = XCreateGC(x, win, 0, nullptr);
   TakeFrameRate();
+  NoteDrawing(screen);
+  XFlush(x);
   return true;
+}
+
+void StageSize(int* w, int* h) {
+  *w = winw;
+  *h = winh;
 }
 
 void ShowChanges() {
@@ -215,51 +332,23 @@ void ShowChanges() {
 }
 
 void LookAtWindow() {
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) TakeEvent(e);
-  if (watch) ReadWatch();
+  ReadEvents();
   ShowIfDue();
 }
 
 bool WindowGone() { return gone; }
 
 void StopShowing() {
-  DropWindow();
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
-  if (watch) XCloseDisplay(watch);
-  watch = nullptr;
-  given = 0;
-}
-
-// Allegro with no display driver lays a 32-bit pixel out as 0x00BBGGRR; the texture takes the
-// rows as they are, in whatever order Allegro chose.
-namespace {
-
-Uint32 StripFormat() {
-  return _rgb_r_shift_32 == 0 ? SDL_PIXELFORMAT_BGR888 : SDL_PIXELFORMAT_RGB888;
-}
-
-}  // namespace
-
-SDL_Texture* NewScreenTexture(SDL_Renderer* r) {
-  // The strip keeps its shape at any size: not only whole multiples, or a 1920x1080 display
-  // would show it 1:1 in the middle.
-  SDL_RenderSetIntegerScale(r, SDL_FALSE);
-  if (SDL_RenderSetLogicalSize(r, screen->w, screen->h) != 0) return nullptr;
-  return SDL_CreateTexture(r, StripFormat(), SDL_TEXTUREACCESS_STREAMING, screen->w, screen->h);
-}
-
-void DrawScreen(SDL_Renderer* r, SDL_Texture* tex) {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) == 0) {
-    for (int y = 0; y < screen->h; ++y)
-      std::memcpy(static_cast<char*>(pixels) + y * pitch, screen->line[y],
-                  screen->w * kBytesPerPixel);
-    SDL_UnlockTexture(tex);
+  NoteDrawing(nullptr);
+  if (x) {
+    DropSurface(x);
+    if (gc) XFreeGC(x, gc);
+    if (own && win) XDestroyWindow(x, win);
+    XCloseDisplay(x);
   }
-  SDL_SetRenderDrawColor(r, 0, 0, 0, SDL_ALPHA_OPAQUE);
-  SDL_RenderClear(r);
-  SDL_RenderCopy(r, tex, nullptr, nullptr);
+  x = nullptr;
+  gc = nullptr;
+  win = 0;
+  own = false;
+  takeinput = false;
 }

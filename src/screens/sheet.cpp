@@ -8,6 +8,8 @@
 #include "geometry.h"
 #include "say.h"
 
+long long shifted = 0;
+
 namespace {
 
 BITMAP* sheet = nullptr;
@@ -46,6 +48,7 @@ bool StartSheet() {
   destroy_bitmap(screen);
   screen = window;
   at = 0;
+  shifted = 0;
   return true;
 }
 
@@ -55,6 +58,7 @@ void MoveSheet(int pixels) {
   } else {
     at += pixels;
   }
+  shifted += pixels;
   PlaceWindow();
 }
 

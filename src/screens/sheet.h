@@ -4,6 +4,8 @@
 // end.
 #pragma once
 
+extern long long shifted;  // columns the strip has moved left since the sheet began
+
 // Puts the memory screen, which must be black, onto a black sheet. Says why not.
 bool StartSheet();
 

@@ -3,24 +3,34 @@
 // what a scaled screen fills.
 #include "xwindows.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "stopping.h"
 
 namespace {
 
 constexpr unsigned long long kLargestWindowId = 0xFFFFFFFFull;  // X resource ids are 32 bits
+constexpr int kLeastRandrMinor = 5;  // RandR 1.5 tells the monitors apart
 
 int OnLostConnection(Display*) { DisplayLost(); }
 
-int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+int IgnoreXError(Display*, XErrorEvent*) {
+  ++xerrors;
+  return 0;
+}
 
 }  // namespace
+
+unsigned long xerrors = 0;
 
 void EndOnLostConnection() { XSetIOErrorHandler(OnLostConnection); }
 
@@ -38,29 +48,45 @@ bool ReadWindowId(const char* text, unsigned long* id) {
   return true;
 }
 
-namespace {
-
-// The monitor under the pointer, as RandR lists the monitors; false when it lists none there.
-bool MonitorUnderPointer(Display* x, int* w, int* h) {
-  Window root = DefaultRootWindow(x), child = 0;
-  int px = 0, py = 0, wx = 0, wy = 0;
-  unsigned int buttons = 0;
-  XQueryPointer(x, root, &root, &child, &px, &py, &wx, &wy, &buttons);
-  int count = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(x, root, True, &count);
-  bool found = false;
-  for (int i = 0; i < count && !found; ++i) {
-    const XRRMonitorInfo& m = monitors[i];
-    found = px >= m.x && px < m.x + m.width && py >= m.y && py < m.y + m.height;
-    if (found) *w = m.width, *h = m.height;
-  }
-  if (monitors) XRRFreeMonitors(monitors);
-  return found;
+// Taskbars, window rules and "force quit" tell programs apart by these properties.
+void NameWindow(Display* x, unsigned long w) {
+  std::string name = kTitle;
+  XClassHint hint{name.data(), name.data()};
+  XSetClassHint(x, w, &hint);
+  XStoreName(x, w, kTitle);
+  XChangeProperty(x, w, XInternAtom(x, "_NET_WM_NAME", False), XInternAtom(x, "UTF8_STRING", False),
+                  8, PropModeReplace, reinterpret_cast<const unsigned char*>(kTitle),
+                  std::strlen(kTitle));
+  const long pid = getpid();
+  XChangeProperty(x, w, XInternAtom(x, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
-}  // namespace
+// The whole screen where the server cannot tell monitors apart.
+void MonitorUnderPointer(Display* x, int* mx, int* my, int* mw, int* mh) {
+  const Window root = DefaultRootWindow(x);
+  *mx = *my = 0;
+  *mw = DisplayWidth(x, DefaultScreen(x));
+  *mh = DisplayHeight(x, DefaultScreen(x));
+  int event = 0, error = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(x, &event, &error) || !XRRQueryVersion(x, &major, &minor) ||
+      (major == 1 && minor < kLeastRandrMinor))
+    return;
+  Window r, c;
+  int px = 0, py = 0, wx = 0, wy = 0;
+  unsigned int mask = 0;
+  XQueryPointer(x, root, &r, &c, &px, &py, &wx, &wy, &mask);
+  int n = 0;
+  XRRMonitorInfo* monitors = XRRGetMonitors(x, root, True, &n);
+  for (int i = 0; i < n; ++i) {
+    const XRRMonitorInfo& m = monitors[i];
+    if (px >= m.x && px < m.x + m.width && py >= m.y && py < m.y + m.height)
+      *mx = m.x, *my = m.y, *mw = m.width, *mh = m.height;
+  }
+  if (monitors) XRRFreeMonitors(monitors);
+}
 
-bool StageSize(unsigned long window, int* w, int* h) {
+bool SizeToFill(unsigned long window, int* w, int* h) {
   Display* x = XOpenDisplay(nullptr);
   if (!x) return false;
   bool known = true;
@@ -69,9 +95,9 @@ bool StageSize(unsigned long window, int* w, int* h) {
     XWindowAttributes a;
     known = XGetWindowAttributes(x, static_cast<Window>(window), &a) && a.width > 0 && a.height > 0;
     if (known) *w = a.width, *h = a.height;
-  } else if (!MonitorUnderPointer(x, w, h)) {
-    *w = DisplayWidth(x, DefaultScreen(x));
-    *h = DisplayHeight(x, DefaultScreen(x));
+  } else {
+    int mx = 0, my = 0;
+    MonitorUnderPointer(x, &mx, &my, w, h);
   }
   XCloseDisplay(x);
   return known;

@@ -112,7 +112,7 @@ void WritePass() {
   WriteWord(1);
 }
 
-void WritePasses(void (*pass)()) {
+void WritePasses(const Pass& pass) {
   t = 0;
   do {
     pass();

@@ -2,6 +2,8 @@
 // passes written one after another until the stop flag goes up.
 #pragma once
 
+#include <functional>
+
 // The stop flag: raised by the stroke at the first request to stop, never lowered; the pass
 // loop ends at the end of the pass in which it went up.
 extern bool escape;
@@ -18,6 +20,9 @@ void RunCommand(int word, int i);
 // One pass of the script: word 0, then word 1.
 void WritePass();
 
+// One pass of writing: the script's, or one over the user's words with the state it carries.
+using Pass = std::function<void()>;
+
 // The pass loop: pass() again and again, at least once, until a request or a signal has raised
 // the stop flag; the pass under way when it went up runs through without drawing.
-void WritePasses(void (*pass)());
+void WritePasses(const Pass& pass);

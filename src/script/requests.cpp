@@ -4,9 +4,10 @@
 
 #include <allegro.h>
 
+#include "mode.h"
+
 std::atomic<int> pressed{0};
 std::atomic<int> quitasked{0};
-void (*requestpoll)() = nullptr;
 
 namespace {
 
@@ -32,7 +33,7 @@ void WatchRequests() {
 }
 
 void PollRequests() {
-  if (requestpoll) requestpoll();
+  if (mode.requestpoll) mode.requestpoll();
 }
 
 bool PressSeen() { return pressed || mouse_b != 0; }

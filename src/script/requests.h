@@ -9,11 +9,7 @@
 extern std::atomic<int> pressed;    // a button went down
 extern std::atomic<int> quitasked;  // Escape, or the window's close button
 
-// When set, called whenever the requests are looked at: a display run by another library than
-// Allegro raises the flags above from its own events here.
-extern void (*requestpoll)();
-
-// Calls requestpoll when it is set.
+// Lets the mode in force look for requests of its own.
 void PollRequests();
 
 // After install_mouse and install_keyboard.

@@ -8,6 +8,7 @@
 
 #include "geometry.h"
 #include "main3.h"
+#include "mode.h"
 #include "pacing.h"
 #include "requests.h"
 #include "scale.h"
@@ -15,11 +16,6 @@
 
 int t = 0;
 BITMAP* ball = nullptr;
-void (*curvestart)(const int points[8], int samples) = nullptr;
-void (*pressstart)() = nullptr;
-void (*stampdrawn)() = nullptr;
-void (*stampmade)() = nullptr;
-void (*scroll)(int pixels) = nullptr;
 long long stripmoves = 0;
 
 namespace {
@@ -38,7 +34,7 @@ bool Stopped() {
   AwaitCurveTime(SomethingAsked);
   if (!SomethingAsked()) return false;
   escape = true;
-  if (!stopsignal && PressSeen() && pressstart) pressstart();
+  if (!stopsignal && PressSeen() && mode.pressstart) mode.pressstart();
   return true;
 }
 
@@ -50,8 +46,8 @@ void ScrollStrip() {
   ++stripmoves;
   if (pixels == 0) return;
   rectfill(screen, drawnw - pixels, 0, drawnw - 1, drawnh - 1, kBlack);
-  if (scroll) {
-    scroll(pixels);
+  if (mode.scroll) {
+    mode.scroll(pixels);
   } else {
     blit(screen, screen, pixels, 0, 0, 0, drawnw - pixels, drawnh);
   }
@@ -67,7 +63,7 @@ int WordMoved() {
 // the wait short and the rest of the curve is drawn at once, so that it is taken at the next
 // curve's start as before, however slow the pace.
 bool Spread(int next, int samples) {
-  if (stampdrawn) stampdrawn();
+  if (mode.stampdrawn) mode.stampdrawn();
   return AwaitStampTime(next, samples, SomethingAsked);
 }
 
@@ -80,7 +76,7 @@ bool Spread(int next, int samples) {
 void Bezier(const int points[8], int samples) {
   if (Stopped()) return;
   samples = std::clamp(samples, 1, kSampleRoom);
-  if (curvestart) curvestart(points, samples);
+  if (mode.curvestart) mode.curvestart(points, samples);
   int sx[kSampleRoom];
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
@@ -89,7 +85,7 @@ void Bezier(const int points[8], int samples) {
     if (i % kStampsPerScroll == kStampsPerScroll - 1) ScrollStrip();
     draw_sprite(screen, ball, sx[i] - WordMoved(), sy[i]);
     ++t;
-    if (stampmade) stampmade();
+    if (mode.stampmade) mode.stampmade();
     if (spread) spread = Spread(i + 1, samples);
   }
 }

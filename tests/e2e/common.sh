@@ -73,16 +73,25 @@ new_case() {
   setup "copy the sprite into $1" cp "$ball" "$case_dir/"
 }
 
+# Runs a command as user $1. setpriv keeps root's capabilities up to its own exec, so it would
+# start a program the user cannot reach; env, started by it as the user, execs as the user does.
+as_uid() { setpriv --reuid="$1" --regid="$1" --clear-groups env "${@:2}"; }
+# Gives user $1 a copy of the program at $work/inkstrip, which it can reach whatever the
+# permissions of the build folder, and checks that it runs there as that user.
+give_program_to() {
+  cp "$prog" "$work/inkstrip" && as_uid "$1" "$work/inkstrip" --version >/dev/null
+}
+
 # Runs the program in the case's directory with the options after the first two arguments and
 # core files allowed, and after $1 seconds does $2 ("press" holds the button). When $as_user is
-# set for the call, runs as that user the copy at $work/inkstrip, which another user can reach
-# whatever the permissions of the build folder. Leaves the exit status in $rc, the pid in $running.
+# set for the call, runs as that user, as as_uid does, the copy give_program_to made. Leaves
+# the exit status in $rc, the pid in $running.
 run_and_press() {
   local delay=$1 action=$2
   shift 2
   if [ -n "${as_user:-}" ]; then
     (cd "$case_dir" && ulimit -c unlimited && exec setpriv --reuid="$as_user" \
-      --regid="$as_user" --clear-groups "$work/inkstrip" "$@" >out 2>err) &
+      --regid="$as_user" --clear-groups env "$work/inkstrip" "$@" >out 2>err) &
   else
     (cd "$case_dir" && ulimit -c unlimited && exec "$prog" "$@" >out 2>err) &
   fi

@@ -41,7 +41,7 @@ judge "a link at dump.bmp is replaced, never written through"
 # Root may write anywhere, so the program is run as nobody; only root can switch to nobody.
 if [ "$(id -u)" = 0 ]; then
   new_case read_only_directory
-  setup "copy the program where nobody can run it" cp "$prog" "$work/inkstrip"
+  setup "give nobody a copy of the program it can run" give_program_to 65534
   echo "an older screenshot" >"$case_dir/dump.bmp"
   chmod 555 "$case_dir"
   as_user=65534 run_and_press 2 press

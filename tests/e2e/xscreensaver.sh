@@ -3,7 +3,8 @@
 # its writing shows on the screen, scaled to it with its shape kept; deactivated, the program is
 # gone and has left no file behind. Also a preview: -window-id into a 200x150 window another
 # program made shows the writing. XScreenSaver refuses to run as root, so under root it runs as
-# the ordinary user inkstrip-test, made if missing.
+# the ordinary user inkstrip-test, made if missing. That user runs its own copy of the program,
+# installed in its home as a user installs it, for the build may lie where only root may go.
 # Usage: xscreensaver.sh path/to/inkstrip path/to/givenwindow
 given=$(realpath -e "${2:-}" 2>/dev/null)
 . "$(dirname "$(realpath "$0")")/common.sh" "$1"
@@ -38,9 +39,13 @@ if [ "$(id -u)" = 0 ]; then
 fi
 home=$work/home
 setup "make a home for $user" mkdir "$home"
-setup "give it to $user" chown "$user:" "$home"
-# XScreenSaver finds the program by its name on the PATH, as it finds its own.
-path=$(dirname "$prog"):$PATH
+# Installed as a user installs it: under ~/.local, which XScreenSaver finds on the PATH as it
+# finds its own programs.
+install_for_user() {
+  cmake --install "$(dirname "$prog")" --prefix "$home/.local" >/dev/null && chown -R "$user:" "$home"
+}
+setup "install the program in the home of $user" install_for_user
+path=$home/.local/bin:/usr/local/bin:/usr/bin:/bin
 # Runs a command as that user, in its fresh home, on the test's display.
 as_user() {
   if [ "$(id -u)" = 0 ]; then
@@ -49,6 +54,15 @@ as_user() {
   else
     (cd "$home" && env -i PATH="$path" HOME="$home" USER="$user" DISPLAY="$DISPLAY" "$@")
   fi
+}
+# The command line XScreenSaver will run, taken by the user's copy: the program prints its
+# version only when it took every option before it.
+runs_own_copy() {
+  local found
+  found=$(as_user sh -c 'command -v inkstrip')
+  [ "$found" = "$home/.local/bin/inkstrip" ] ||
+    { echo "$user finds ${found:-no inkstrip} on its PATH, not its own copy" >&2; return 1; }
+  as_user inkstrip --root --version >/dev/null
 }
 # The program under this file's XScreenSaver: the user's processes named inkstrip that descend
 # from the daemon started here, for other runs of this file beside it have theirs under the
@@ -68,10 +82,16 @@ ours() {
 }
 # The daemon's log, which holds the program's own messages under it too, for a failed check.
 show_log() { sed 's/^/  | /' "$work/xscreensaver.log"; }
+# What the daemon said of the program, when it could not start it or the program ended: its
+# verbose log names the child that ended, and holds the exec error or the program's message.
+said_of_program() { grep -i inkstrip "$work/xscreensaver.log" | sed 's/^/  | /'; }
+program_ended() { grep -qE '\(inkstrip\) (exited|terminated)' "$work/xscreensaver.log"; }
+started_or_ended() { hacks >/dev/null || program_ended; }
 saver_answers() { as_user xscreensaver-command -time >/dev/null 2>&1; }
 no_hacks() { ! hacks >/dev/null; }
 
 start_display "${screen_w}x${screen_h}x24"
+setup "$user runs its own copy of the program" runs_own_copy
 cat >"$home/.xscreensaver" <<EOF
 mode:		one
 selected:	0
@@ -84,7 +104,7 @@ splash:		False
 dpmsEnabled:	False
 EOF
 setup "give the settings to $user" chown "$user:" "$home/.xscreensaver"
-as_user xscreensaver -no-splash >"$work/xscreensaver.log" 2>&1 &
+as_user xscreensaver -no-splash -verbose >"$work/xscreensaver.log" 2>&1 &
 saver_pid=$!
 # The daemon starts slowly when the machine is busy (the memcheck runs beside it under ctest -j).
 await saver_answers || show_log
@@ -92,17 +112,18 @@ setup "start xscreensaver as $user" saver_answers
 touch "$work/before"
 
 setup "xscreensaver-command -activate" as_user xscreensaver-command -activate >/dev/null
-await hacks >/dev/null || show_log
+await started_or_ended
 hack=$(hacks | head -1)
+[ -n "$hack" ] || said_of_program
 [ -n "$hack" ]
 judge "activated, XScreenSaver starts inkstrip --root"
-hack_dir=""
-[ -n "$hack" ] && hack_dir=$(readlink "/proc/$hack/cwd")
+[ -n "$hack" ] || finish
+hack_dir=$(readlink "/proc/$hack/cwd")
 
 look_at_root() { import -window root "$1" 2>/dev/null; }
 # The first look with ink, then two more while the strip moves on.
 activated=$SECONDS
-await_ink look_at_root "$wait_limit" "$least_ink" hacks >/dev/null || show_log
+await_ink look_at_root "$wait_limit" "$least_ink" hacks >/dev/null || said_of_program
 inked=$((SECONDS - activated))
 for i in 2 3; do
   sleep "$look_every"

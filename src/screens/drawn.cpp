@@ -1,0 +1,176 @@
+// The memory screen's drawing functions, wrapped: each notes the rectangle it may touch, then
+// draws as before. A few areas are kept; one that meets none of them, when there is no room for
+// it, is joined to the one it grows least.
+#include "drawn.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+
+#include "sheet.h"
+
+namespace {
+
+GFX_VTABLE noting;  // the screen's own functions, with the drawing ones wrapped
+GFX_VTABLE* plain;  // the screen's own functions
+BITMAP* watched = nullptr;
+StripArea areas[kDrawnAreas];
+int count = 0;
+bool all = false;
+
+long long Area(const StripArea& a) { return (a.x1 - a.x0) * static_cast<long long>(a.y1 - a.y0); }
+
+StripArea Joined(const StripArea& a, const StripArea& b) {
+  return {std::min(a.x0, b.x0), std::max(a.x1, b.x1), std::min(a.y0, b.y0), std::max(a.y1, b.y1)};
+}
+
+bool Meet(const StripArea& a, const StripArea& b) {
+  return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+void Add(const StripArea& a) {
+  for (int i = 0; i < count; ++i)
+    if (Meet(areas[i], a)) {
+      areas[i] = Joined(areas[i], a);
+      return;
+    }
+  if (count < kDrawnAreas) {
+    areas[count++] = a;
+    return;
+  }
+  int best = 0;
+  long long growth = LLONG_MAX;
+  for (int i = 0; i < count; ++i) {
+    const long long g = Area(Joined(areas[i], a)) - Area(areas[i]);
+    if (g < growth) growth = g, best = i;
+  }
+  areas[best] = Joined(areas[best], a);
+}
+
+// A rectangle of bmp, which is the watched screen or a bitmap within it.
+void Noted(BITMAP* bmp, int x, int y, int w, int h) {
+  if (!watched || bmp->vtable != &noting || w <= 0 || h <= 0) return;
+  NoteDrawn(x + bmp->x_ofs - watched->x_ofs, y + bmp->y_ofs - watched->y_ofs, w, h);
+}
+
+void NotedCorners(BITMAP* bmp, int x1, int y1, int x2, int y2) {
+  Noted(bmp, std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1) + 1, std::abs(y2 - y1) + 1);
+}
+
+void Sprite(BITMAP* b, BITMAP* s, int x, int y) { Noted(b, x, y, s->w, s->h); }
+
+// The wrapped function of each shape: the slot it stands in is the template's argument.
+using SpriteDrawing = void (*)(BITMAP*, BITMAP*, int, int);
+using CornersDrawing = void (*)(BITMAP*, int, int, int, int, int);
+using Blit = void (*)(BITMAP*, BITMAP*, int, int, int, int, int, int);
+
+template <SpriteDrawing GFX_VTABLE::*slot>
+void NotedSprite(BITMAP* b, BITMAP* s, int x, int y) {
+  Sprite(b, s, x, y);
+  (plain->*slot)(b, s, x, y);
+}
+
+template <CornersDrawing GFX_VTABLE::*slot>
+void NotedBetweenCorners(BITMAP* b, int x1, int y1, int x2, int y2, int c) {
+  NotedCorners(b, x1, y1, x2, y2);
+  (plain->*slot)(b, x1, y1, x2, y2, c);
+}
+
+template <Blit GFX_VTABLE::*slot>
+void NotedBlit(BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
+  Noted(d, dx, dy, w, h);
+  (plain->*slot)(s, d, sx, sy, dx, dy, w, h);
+}
+
+void Wrap() {
+  noting.draw_sprite = NotedSprite<&GFX_VTABLE::draw_sprite>;
+  noting.draw_256_sprite = NotedSprite<&GFX_VTABLE::draw_256_sprite>;
+  noting.draw_trans_sprite = NotedSprite<&GFX_VTABLE::draw_trans_sprite>;
+  noting.draw_trans_rgba_sprite = NotedSprite<&GFX_VTABLE::draw_trans_rgba_sprite>;
+  noting.line = NotedBetweenCorners<&GFX_VTABLE::line>;
+  noting.fastline = NotedBetweenCorners<&GFX_VTABLE::fastline>;
+  noting.rectfill = NotedBetweenCorners<&GFX_VTABLE::rectfill>;
+  noting.blit_from_memory = NotedBlit<&GFX_VTABLE::blit_from_memory>;
+  noting.blit_from_system = NotedBlit<&GFX_VTABLE::blit_from_system>;
+  noting.blit_to_self = NotedBlit<&GFX_VTABLE::blit_to_self>;
+  noting.masked_blit = NotedBlit<&GFX_VTABLE::masked_blit>;
+  noting.draw_lit_sprite = [](BITMAP* b, BITMAP* s, int x, int y, int c) {
+    Sprite(b, s, x, y);
+    plain->draw_lit_sprite(b, s, x, y, c);
+  };
+  noting.draw_sprite_ex = [](BITMAP* b, BITMAP* s, int x, int y, int mode, int flip) {
+    Sprite(b, s, x, y);
+    plain->draw_sprite_ex(b, s, x, y, mode, flip);
+  };
+  noting.putpixel = [](BITMAP* b, int x, int y, int c) {
+    Noted(b, x, y, 1, 1);
+    plain->putpixel(b, x, y, c);
+  };
+  noting.vline = [](BITMAP* b, int x, int y1, int y2, int c) {
+    NotedCorners(b, x, y1, x, y2);
+    plain->vline(b, x, y1, y2, c);
+  };
+  noting.hline = [](BITMAP* b, int x1, int y, int x2, int c) {
+    NotedCorners(b, x1, y, x2, y);
+    plain->hline(b, x1, y, x2, c);
+  };
+  noting.hfill = [](BITMAP* b, int x1, int y, int x2, int c) {
+    NotedCorners(b, x1, y, x2, y);
+    plain->hfill(b, x1, y, x2, c);
+  };
+  noting.clear_to_color = [](BITMAP* b, int c) {
+    Noted(b, 0, 0, b->w, b->h);
+    plain->clear_to_color(b, c);
+  };
+  noting.draw_character = [](BITMAP* b, BITMAP* s, int x, int y, int c, int bg) {
+    Sprite(b, s, x, y);
+    plain->draw_character(b, s, x, y, c, bg);
+  };
+  noting.draw_glyph = [](BITMAP* b, const FONT_GLYPH* g, int x, int y, int c, int bg) {
+    Noted(b, x, y, g->w, g->h);
+    plain->draw_glyph(b, g, x, y, c, bg);
+  };
+  noting.do_stretch_blit = [](BITMAP* s, BITMAP* d, int sx, int sy, int sw, int sh, int dx, int dy,
+                              int dw, int dh, int masked) {
+    Noted(d, dx, dy, dw, dh);
+    plain->do_stretch_blit(s, d, sx, sy, sw, sh, dx, dy, dw, dh, masked);
+  };
+}
+
+}  // namespace
+
+void NoteDrawing(BITMAP* bmp) {
+  if (watched) watched->vtable = plain;
+  watched = bmp;
+  count = 0;
+  if (!bmp) return;
+  plain = bmp->vtable;
+  noting = *plain;
+  Wrap();
+  bmp->vtable = &noting;
+  NoteAllDrawn();
+}
+
+// Rectangles are clipped to the screen first: the pen's stamps run off its edges.
+void NoteDrawn(int x, int y, int w, int h) {
+  if (!watched) return;
+  const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  const int x1 = std::min(x + w, watched->w), y1 = std::min(y + h, watched->h);
+  if (x0 >= x1 || y0 >= y1) return;
+  Add({x0 + shifted, x1 + shifted, y0, y1});
+}
+
+void NoteAllDrawn() { all = true; }
+
+int TakeDrawn(StripArea out[kDrawnAreas]) {
+  int given = count;
+  if (all && watched) {
+    out[0] = {shifted, shifted + watched->w, 0, watched->h};
+    given = 1;
+  } else {
+    std::copy(areas, areas + count, out);
+  }
+  all = false;
+  count = 0;
+  return given;
+}

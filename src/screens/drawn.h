@@ -1,0 +1,29 @@
+// Where the memory screen has been drawn on since it was last shown, in strip columns, noted by
+// the screen bitmap's own drawing functions, so that whatever draws on it is seen, and only that
+// is shown again.
+#pragma once
+
+#include <allegro.h>
+
+// Columns [x0, x1) of the strip (screen column + the columns the sheet has moved), rows [y0, y1).
+struct StripArea {
+  long long x0, x1;
+  int y0, y1;
+};
+
+// From now on every drawing on bmp, or on a bitmap within it, is noted, until it is called again
+// (with nullptr: nothing is). The sheet's own moves are not drawings: they leave the strip as it
+// was. Call it with nullptr before bmp is destroyed.
+void NoteDrawing(BITMAP* bmp);
+
+// A drawing made some other way: a rectangle of the screen, in screen coordinates.
+void NoteDrawn(int x, int y, int w, int h);
+
+// Everything drawn so far: a drawing that cannot be placed, or the screen started again.
+void NoteAllDrawn();
+
+constexpr int kDrawnAreas = 8;  // areas kept between two showings
+
+// Gives the areas that together cover everything drawn since the last call, and forgets them.
+// Returns how many.
+int TakeDrawn(StripArea out[kDrawnAreas]);

@@ -1,0 +1,41 @@
+// What a run mode does at each step of the stroke, as one table: the live display, a scaled
+// screen, a recording and the benchmark's trace each are one, put in force for a run and taken
+// away after it in one place.
+#pragma once
+
+#include <functional>
+
+// In the order the stroke comes to them. An empty entry does nothing, except scroll, whose
+// absence leaves the library's own copy of the screen.
+struct Mode {
+  // Called whenever the requests are looked at: a display run by another library than Allegro
+  // raises the request flags from its own events here.
+  void (*requestpoll)() = nullptr;
+
+  // Called once, at the curve start where a mouse press is first seen, after escape is raised
+  // and before anything else is drawn: the shell saves the screenshot here.
+  void (*pressstart)() = nullptr;
+
+  // Called at the start of every curve that is drawn, with its points and samples: a recording
+  // takes its frames here.
+  void (*curvestart)(const int points[8], int samples) = nullptr;
+
+  // Called after every stamp, paced or not, once it is on the screen: a recording of video
+  // takes its frames here, at the moments they fall between two stamps.
+  void (*stampmade)() = nullptr;
+
+  // Called in a paced run after every stamp, before the wait for the next one: a screen that is
+  // shown by a library of our own shows the pen moving here.
+  void (*stampdrawn)() = nullptr;
+
+  // Moves the screen that many pixels left in place of the copy, leaving the same pixels, with
+  // black columns at the right (those before the move are already black): a memory screen that
+  // is a window onto a wider sheet moves the window instead.
+  void (*scroll)(int pixels) = nullptr;
+};
+
+// The mode in force; empty until a run puts one in.
+extern Mode mode;
+
+// Runs work in the given mode, then puts back the one that was in force, however work ends.
+void RunIn(const Mode& given, const std::function<void()>& work);
