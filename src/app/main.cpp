@@ -153,6 +153,8 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.stampsperframe = Scripted(*in) ? kSamples : kTextFrameStamps;
   plan.pace = options.pace;
   plan.half = options.half;
+  plan.width = options.videow;
+  plan.height = options.videoh;
   const Pass pass = PassFor(options, in);
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);
@@ -163,14 +165,16 @@ bool RecordWith(const Options& options, Inputs* in) {
 
 // The library comes first here, since it opens no display, so that the signals are caught while
 // a large pen is read, loaded and its colours gathered, which the library cannot cut short. Until
-// the recording has a file there is nothing to tidy up: a signal ends the program at once.
+// the recording has a file there is nothing to tidy up: a signal ends the program at once. A
+// recording of another size is drawn at its scale, as a scaled screen is.
 int Record(const Options& options) {
+  if (options.videow) ScaleToFit(options.videow, options.videoh);
   if (!StartMemoryScreen()) return 1;
   StopAtOnce(true);
   CatchStopSignals();
   Inputs in;
   bool recorded = false;
-  if (ReadInputs(options, &in) && (ball = LoadPen(in.pen, in.penpath))) {
+  if (ReadInputs(options, &in) && (ball = PenAtScale(LoadPen(in.pen, in.penpath)))) {
     recorded = RecordWith(options, &in);
     destroy_bitmap(ball);
   }

@@ -17,6 +17,10 @@ constexpr GifByteType kBlackIndex = 0;
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 
+// Row y of a frame w x h with the screen in its middle on black, into out: the screen drawn
+// smaller than the frame where the frame's shape is not the screen's.
+void FramedRow(int y, int w, int h, Pixel* out);
+
 // The average of four pixels in linear light, so that a stroke's edge keeps its brightness at
 // half size.
 Pixel Mix(const Pixel four[4]);

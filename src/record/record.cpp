@@ -59,11 +59,13 @@ void Take(std::vector<GifByteType>* frame) {
   frame->resize(static_cast<std::size_t>(rec.w) * rec.h);
   GifByteType* out = frame->data();
   const bool half = rec.plan.half;
+  std::vector<Pixel> row(half ? 0 : rec.w);
   for (int y = 0; y < rec.h; ++y) {
     if (stopsignal) return;
+    if (!half) FramedRow(y, rec.w, rec.h, row.data());
     for (int x = 0; x < rec.w; ++x) {
       if (!half) {
-        *out++ = rec.palette.Index(ScreenPixel(screen, x, y));
+        *out++ = rec.palette.Index(row[static_cast<std::size_t>(x)]);
         continue;
       }
       const Pixel four[4] = {
@@ -212,8 +214,7 @@ bool Recorded(const Pass& pass, const std::string& path, const RecordPlan& plan)
   rec = Recorder();
   rec.plan = plan;
   rec.path = path;
-  rec.w = plan.half ? kScreenW / 2 : kScreenW;
-  rec.h = plan.half ? kScreenH / 2 : kScreenH;
+  FrameSize(plan, &rec.w, &rec.h);
   if (!rec.palette.Build(PenColours(ball, plan.half)))
     Say("recording",
         std::string(plan.half ? "the pen, averaged at half size, has" : "the pen has") +
@@ -226,6 +227,12 @@ bool Recorded(const Pass& pass, const std::string& path, const RecordPlan& plan)
 }
 
 }  // namespace
+
+void FrameSize(const RecordPlan& plan, int* w, int* h) {
+  const int by = plan.half ? 2 : 1;
+  *w = plan.width ? plan.width : screen->w / by;
+  *h = plan.height ? plan.height : screen->h / by;
+}
 
 bool ReportRecorded(const std::string& path, int frames, int width, int height, std::size_t bytes) {
   std::printf("inkstrip: recorded %s: %d frames, %dx%d, %zu KB\n", Quoted(path).c_str(), frames,

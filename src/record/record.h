@@ -19,10 +19,14 @@ constexpr double kHoldLastSeconds = 1;  // the finished screen stays this long a
 constexpr int kTextFrameStamps = kSamples;
 
 struct RecordPlan {
-  int stampsperframe = 0;  // a frame at the first curve start this many stamps after the last
-  double pace = 0;         // curves a second the frames are timed at; 0: the default pace
-  bool half = false;       // half size each way, each pixel the average of four
+  int stampsperframe = 0;     // a frame at the first curve start this many stamps after the last
+  double pace = 0;            // curves a second the frames are timed at; 0: the default pace
+  bool half = false;          // half size each way, each pixel the average of four
+  int width = 0, height = 0;  // the frames' size, the screen in their middle; 0: the screen's
 };
+
+// The size of a plan's frames: the size it names, or the screen's, or half of it.
+void FrameSize(const RecordPlan& plan, int* w, int* h);
 
 // Writes pass(), run once on the memory screen with the ball loaded, into path as an animated
 // GIF, or as a WebM video when path ends in .webm, whole or not at all; prints what it made on

@@ -83,22 +83,13 @@ double Now() {
 
 double FrameTime(long long n) { return static_cast<double>(n) / kVideoFps; }
 
-// The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
-void ScreenRow(int y, Pixel* out) {
-  const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y]);
-  for (int x = 0; x < kScreenW; ++x) {
-    const int c = static_cast<int>(line[x]);
-    out[x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
-  }
-}
-
 // At half size each pixel is the linear-light average of its four, as the GIF's are.
 void FrameRow(int y, Pixel* out) {
-  if (!vid.plan.half) return ScreenRow(y, out);
+  if (!vid.plan.half) return FramedRow(y, vid.w, vid.h, out);
   static std::vector<Pixel> two[2];
   for (int k = 0; k < 2; ++k) {
-    two[k].resize(kScreenW);
-    ScreenRow(2 * y + k, two[k].data());
+    two[k].resize(screen->w);
+    FramedRow(2 * y + k, screen->w, screen->h, two[k].data());
   }
   for (int x = 0; x < vid.w; ++x) {
     const Pixel four[4] = {two[0][2 * x], two[0][2 * x + 1], two[1][2 * x], two[1][2 * x + 1]};
@@ -281,8 +272,7 @@ bool RecordVideo(const Pass& pass, const std::string& path, const RecordPlan& pl
   vid.plan = plan;
   vid.path = path;
   vid.pass = pass;
-  vid.w = plan.half ? kScreenW / 2 : kScreenW;
-  vid.h = plan.half ? kScreenH / 2 : kScreenH;
+  FrameSize(plan, &vid.w, &vid.h);
   StopAtOnce(false);  // from here on there is a file to remove first
   return SaveWhole(path.c_str(), Write, nullptr);
 }
