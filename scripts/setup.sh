@@ -8,15 +8,15 @@ cd "$(dirname "$0")/.."
 mode=${1:-run}
 
 packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxext-dev libxrandr-dev libvpx-dev
-  libpixman-1-dev
-  hershey-fonts-data xvfb xdotool imagemagick)
+  libutf8proc-dev libpixman-1-dev hershey-fonts-data xvfb xdotool imagemagick)
 testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
-  # libwebm-dev: the tests and the benchmark read recorded videos back with its parser.
+  # libwebm-dev: the tests and the benchmark read recorded videos back with its parser; ffmpeg's
+  # ffprobe reads the recordings' timing as players do.
   packages+=(libgtest-dev libwebm-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
     x11-utils openbox desktop-file-utils appstream libxml2-utils xscreensaver xscreensaver-data
-    weston xwayland)
+    weston xwayland ffmpeg)
   testing=ON
   werror=ON
 fi

@@ -131,6 +131,31 @@ TEST(Letters, AnAccentedLetterIsItsBaseWithAMarkClearOfIt) {
   EXPECT_GE(Top(cedilla.marks), 9);  // hangs from the baseline
 }
 
+// A mark's strokes moved so that its first point is at the origin: its shape, wherever it sits.
+std::vector<std::vector<std::pair<int, int>>> Shape(
+    const std::vector<std::vector<FontPoint>>& marks) {
+  std::vector<std::vector<std::pair<int, int>>> shape;
+  for (const auto& stroke : marks) {
+    shape.emplace_back();
+    for (FontPoint p : stroke) shape.back().emplace_back(p.x - marks[0][0].x, p.y - marks[0][0].y);
+  }
+  return shape;
+}
+
+// Where Unicode names an accent that a writer makes otherwise on the letter: the Latvian cedilla
+// is the comma of ș, not the cedilla of ş, and a comma below typed after the k makes ķ too; the
+// caron of ď is the apostrophe of ť, standing beside the ascender rather than above it.
+TEST(Letters, SomeAccentsAreWrittenInTheLettersOwnForm) {
+  const std::vector<Glyph> font = TheFont();
+  const Glyph kcomma = GlyphFor(U'ķ', font), dcaron = GlyphFor(U'ď', font);
+  EXPECT_EQ(Shape(kcomma.marks), Shape(GlyphFor(U'ș', font).marks));
+  EXPECT_NE(Shape(kcomma.marks), Shape(GlyphFor(U'ş', font).marks));
+  EXPECT_EQ(Shape(dcaron.marks), Shape(GlyphFor(U'ť', font).marks));
+  EXPECT_NE(Shape(dcaron.marks), Shape(GlyphFor(U'č', font).marks));
+  EXPECT_GT(Lowest(dcaron.marks), Top(dcaron.strokes));
+  EXPECT_EQ(Characters("k\xCC\xA6 k\xCC\xA7 d\xCC\x8C"), U"\u0137 \u0137 \u010F");
+}
+
 // Every code point up to the euro is written with ink or refused: all the letters of Latin-1
 // and Latin Extended-A, the four with a comma below and the pasted signs are written.
 TEST(Letters, EveryCharacterWrittenHasInk) {

@@ -33,7 +33,7 @@ struct Watch {
   int leftmost = INT_MAX;    // the smallest screen x of a curve that puts ink down
   int off = 0;               // curves that put ink down off the screen
   int lastx = 0, lasty = 0;  // where the curve before ended
-  long long stamps = 0;      // made in the pass before the curve under way
+  long long scrolls = 0;     // made in the pass before the curve under way
   long long laststrip = 0;   // where on the strip the last curve that puts ink down begins
 };
 Watch seen;
@@ -46,19 +46,17 @@ std::vector<Glyph> TheFont() {
 
 // A resting pen stands still on the ink it made last, or wholly off the screen: neither puts
 // ink down.
-void Look(const int p[8], int samples) {
+void Look(const int p[8], int) {
   for (int k = 0; k < 8; ++k) seen.widest = std::max(seen.widest, std::abs(p[k]));
   seen.most = std::max(seen.most, t);
-  const int sx = p[0] - t / 2;
+  const int sx = p[0] - Moved();
   const bool still = std::equal(p, p + 2, p + 2) && std::equal(p, p + 4, p + 4);
   const bool resting = still && ((p[0] == seen.lastx && p[1] == seen.lasty) || sx + ball->w <= 0 ||
                                  p[1] + ball->h <= 0);
   seen.lastx = p[6];
   seen.lasty = p[7];
-  const long long before = seen.stamps;
-  seen.stamps += samples;
   if (resting) return;
-  seen.laststrip = sx + before / kStampsPerScroll;
+  seen.laststrip = sx + seen.scrolls;
   ++seen.inked;
   seen.leftmost = std::min(seen.leftmost, sx);
   seen.off += sx < 0 || sx > kW - ball->w || p[1] < 0 || p[1] > kH - ball->h;
@@ -75,6 +73,7 @@ void Watching(int size) {
   screen = create_bitmap(1, 1);
   seen = Watch();
   mode.curvestart = Look;
+  mode.scroll = [](int) { ++seen.scrolls; };
 }
 
 Lettering Begin(const std::string& words, const HandStyle& style) {

@@ -39,6 +39,7 @@ void ResetModules() {
   Moveto(0, 0);
   lastcx = lastcy = 0;
   t = 0;
+  held = 0;
   escape = false;
   stopsignal = 0;
   mode = Mode();

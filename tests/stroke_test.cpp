@@ -47,6 +47,31 @@ TEST_F(StrokeTest, FirstCurveOfTheScriptLandsOnTheStripAtItsSamples) {
   EXPECT_EQ(Count(screen, white_), static_cast<int>(expected.size()));
 }
 
+// A curve that holds 30 of its 70 scrolls back moves the strip 40 pixels, half of the holds in
+// each half of the curve, and its stamps keep their place on the strip as the script's do: a
+// still point's stamps pile up one pixel apart.
+TEST_F(StrokeTest, HeldScrollsLeaveTheStripStillAndTheStampsInPlace) {
+  const int red = makecol(255, 0, 0), blue = makecol(0, 0, 255);
+  destroy_bitmap(ball);
+  ball = Row({white_});
+  clear_to_color(screen, red);
+  putpixel(screen, 700, 300, blue);
+  static int halfway;
+  mode.stampmade = [] {
+    if (t == 70) halfway = held;
+  };
+  const int spot[8] = {500, 300, 500, 300, 500, 300, 500, 300};
+  Bezier(spot, 140, 30);
+  EXPECT_EQ(t, 140);
+  EXPECT_EQ(held, 30);
+  EXPECT_EQ(halfway, 15);
+  EXPECT_EQ(Moved(), 40);
+  EXPECT_EQ(getpixel(screen, 660, 300), blue);
+  EXPECT_EQ(getpixel(screen, 460, 300), white_);
+  EXPECT_EQ(getpixel(screen, 461, 300), white_);
+  EXPECT_EQ(Count(screen, white_), 2);
+}
+
 TEST_F(StrokeTest, CoincidentPointsPileUpOnePixelApartAndTheMaskStaysClear) {
   const int red = makecol(255, 0, 0);
   destroy_bitmap(ball);

@@ -181,42 +181,24 @@ TEST(NewValues, TheBlendIsRoundedOnlyOnce) {
   EXPECT_NE(tg.target, single);
 }
 
-// Straight from the standard generator: two draws a call, and across many calls targets and
-// speeds that fill their ranges without ever leaving them.
-TEST(NewValues, DrawsTwiceFromTheStandardGeneratorAndStaysInRange) {
+// Straight from the standard generator: two draws a call, each its top fifteen bits, so the
+// target and speed are those of the draws RangeEnds and the blend tests hold exact.
+TEST(NewValues, DrawsTwiceFromTheStandardGeneratorKeepingTheTopFifteenBits) {
+  std::srand(12345);
+  const int first = std::rand(), second = std::rand(), after = std::rand();
   std::srand(12345);
   Target drawn = At(3);
-  NewValues(&drawn, -10, 10, 0.5f, 2);
-  const int after = std::rand();
-  std::srand(12345);
-  std::rand();
-  std::rand();
-  EXPECT_EQ(std::rand(), after);
+  NewValues(&drawn, 0, 32768, 0, 32768);
   EXPECT_EQ(drawn.Get(), 3);
+  EXPECT_EQ(drawn.target, first >> 16);
+  EXPECT_EQ(drawn.speed, second >> 16);
+  EXPECT_EQ(std::rand(), after);
 
-  float lowest = 10, highest = -10;
-  for (int i = 0; i < 20000; ++i) {
-    NewValues(&drawn, -10, 10, 0.5f, 2);
-    ASSERT_GE(drawn.target, -10);
-    ASSERT_LT(drawn.target, 10);
-    ASSERT_GE(std::fabs(drawn.speed), 0.5f);
-    ASSERT_LT(std::fabs(drawn.speed), 2);
-    lowest = std::min(lowest, drawn.target);
-    highest = std::max(highest, drawn.target);
-  }
-  EXPECT_LT(lowest, -9.9f);
-  EXPECT_GT(highest, 9.9f);
-
-  int lo = 32767, hi = 0;
-  for (int i = 0; i < 200000; ++i) {
-    const int n = Rand15();
-    ASSERT_GE(n, 0);
-    ASSERT_LE(n, 32767);
-    lo = std::min(lo, n);
-    hi = std::max(hi, n);
-  }
-  EXPECT_LT(lo, 10);
-  EXPECT_GT(hi, 32757);
+  std::srand(777);
+  std::vector<int> tops;
+  for (int i = 0; i < 1000; ++i) tops.push_back(std::rand() >> 16);
+  std::srand(777);
+  for (int top : tops) ASSERT_EQ(Rand15(), top);
 }
 
 }  // namespace

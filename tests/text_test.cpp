@@ -3,6 +3,7 @@
 // with every stroke drawn on screen.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,14 +34,25 @@ struct StripPoint {
 };
 std::vector<StripPoint> stamps;
 long long scrolls;
+std::vector<int> curvex, curvey;  // the samples of the curve under way
+std::size_t next;                 // the sample of its next stamp
 
 void Trace(const int p[8], int samples) {
-  std::vector<int> xs(samples), ys(samples);
-  calc_spline(p, samples, xs.data(), ys.data());
-  for (int i = 0; i < samples; ++i)
-    stamps.push_back({static_cast<double>(xs[i] - (t + i) / 2 + scrolls + (i + 1) / 2),
-                      static_cast<double>(ys[i])});
-  scrolls += samples / 2;
+  curvex.resize(samples);
+  curvey.resize(samples);
+  calc_spline(p, samples, curvex.data(), curvey.data());
+  next = 0;
+}
+
+// The stamps are followed, not the pixels: the strip is counted as it moves, not copied.
+void Scrolled(int) { ++scrolls; }
+
+// The stamp just made was drawn where the strip had moved to before the count went up.
+void Stamped() {
+  const int moved = (t - 1) / kStampsPerScroll - held;
+  stamps.push_back(
+      {static_cast<double>(curvex[next] - moved + scrolls), static_cast<double>(curvey[next])});
+  ++next;
 }
 
 // The pass's stamps, for text written at this size.
@@ -52,6 +64,8 @@ std::vector<StripPoint> Stamps(const std::string& words, int size, const HandSty
   scrolls = 0;
   Mode tracing;
   tracing.curvestart = Trace;
+  tracing.stampmade = Stamped;
+  tracing.scroll = Scrolled;
   RunIn(tracing, [&hand] { WriteTextPass(&hand); });
   return stamps;
 }
@@ -167,7 +181,7 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
       lasty = p[7];
       if (resting) return;
       ++inked;
-      const int sx = p[0] - t / 2;
+      const int sx = p[0] - Moved();
       off += sx < 0 || sx > kW - ball->w || p[1] < 0 || p[1] > kH - ball->h;
     };
     WriteTextPass(&hand);
@@ -313,6 +327,45 @@ TEST_F(TextTest, AVariedHandRepeatsForItsSeedAndKeepsItsHeight) {
     const double h = height(Stamps("Hi Ada", kDefaultSize, varied(seed)));
     EXPECT_GT(h, font * 0.85) << seed;
     EXPECT_LT(h, font * 1.15) << seed;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The blanks between the words of one pass on the strip, in pixels: the widest runs of strip
+// columns that no stamp falls in, as many as the text has spaces.
+std::vector<int> WordGaps(const std::string& words, int size) {
+  std::vector<long> columns;
+  for (const StripPoint& p : Stamps(words, size))
+    if (p.y >= 0) columns.push_back(std::lround(p.x));  // a resting pen off the strip is no ink
+  std::sort(columns.begin(), columns.end());
+  std::vector<int> blanks;
+  for (std::size_t i = 1; i < columns.size(); ++i)
+    blanks.push_back(static_cast<int>(columns[i] - columns[i - 1] - 1));
+  std::sort(blanks.begin(), blanks.end(), std::greater<int>());
+  blanks.resize(static_cast<std::size_t>(std::count(words.begin(), words.end(), ' ')));
+  return blanks;
+}
+
+// Long dense words fall behind the strip unless it waits for them: whatever the words before it,
+// each gap is the font's space, with a punctuation mark's own blank, no gap wider than one and a
+// half times the sentence's usual one, and the usual one a space wide.
+TEST_F(TextTest, EveryGapBetweenWordsIsASpaceWhateverTheWordsBeforeIt) {
+  const Glyph space = GlyphFor(' ', TheFont());
+  for (int size : {kSmallestSize, kDefaultSize, 60}) {
+    const double spacewidth =
+        (space.right - space.left) * static_cast<double>(size) / kXHeightUnits;
+    for (const char* words : {"Happy birthday, Ada!",
+                              "Extraordinary bibliographies, bewildering handwriting everywhere!",
+                              "Strength through knowledge; thoroughly breathtaking birthdays.",
+                              "mmm illustrated by lightheartedly embellished philosophies"}) {
+      const std::vector<int> gaps = WordGaps(words, size);
+      const int usual = gaps[gaps.size() / 2], widest = gaps.front();
+      EXPECT_LE(widest, 1.5 * usual) << words << " at " << size;
+      EXPECT_GE(usual, 0.9 * spacewidth) << words << " at " << size;
+    }
   }
 }
 

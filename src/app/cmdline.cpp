@@ -82,18 +82,18 @@ std::string Raise(const char*, Options* o) {
   return "";
 }
 
-std::string SetPace(const char* value, Options* o) {
+std::string TakePace(const char* value, Options* o) {
   if (ReadPace(value, &o->pace)) return "";
   return "--pace takes a number of curves a second from " + PaceRange() + ", not " + Quoted(value);
 }
 
-std::string SetText(const char* value, Options* o) {
+std::string TakeText(const char* value, Options* o) {
   if (std::string why = TextProblem(value); !why.empty()) return why;
   o->text = value;
   return "";
 }
 
-std::string SetSize(const char* value, Options* o) {
+std::string TakeSize(const char* value, Options* o) {
   unsigned long size = 0;
   if (!ReadWhole(value, kSmallestSize, kLargestSize, &size))
     return "--size takes the height of an x in pixels, a whole number from " +
@@ -104,12 +104,12 @@ std::string SetSize(const char* value, Options* o) {
   return "";
 }
 
-std::string SetVary(const char*, Options* o) {
+std::string TakeVary(const char*, Options* o) {
   o->style.vary = true;
   return "";
 }
 
-std::string SetSeed(const char* value, Options* o) {
+std::string TakeSeed(const char* value, Options* o) {
   unsigned long seed = 0;
   if (!ReadWhole(value, 0, kLargestSeed, &seed))
     return "--seed takes a whole number from 0 to " + std::to_string(kLargestSeed) + ", not " +
@@ -119,25 +119,25 @@ std::string SetSeed(const char* value, Options* o) {
   return "";
 }
 
-std::string SetTextFile(const char* value, Options* o) {
+std::string TakeTextFile(const char* value, Options* o) {
   if (!*value) return "--text-file needs a file name, or - for standard input";
   o->textfile = value;
   return "";
 }
 
-std::string SetTextProgram(const char* value, Options* o) {
+std::string TakeTextProgram(const char* value, Options* o) {
   if (!*value) return "--text-program needs a command";
   o->textprogram = value;
   return "";
 }
 
-std::string SetSprite(const char* value, Options* o) {
+std::string TakeSprite(const char* value, Options* o) {
   if (std::string why = NameProblem("--sprite", value); !why.empty()) return why;
   o->sprite = value;
   return "";
 }
 
-std::string SetOutput(const char* value, Options* o) {
+std::string TakeOutput(const char* value, Options* o) {
   if (std::string why = NameProblem("--output", value); !why.empty()) return why;
   if (!EndsWith(value, ".bmp") && !EndsWith(value, ".png"))
     return "--output takes a file name ending in .bmp or .png, not " + Quoted(value);
@@ -145,7 +145,7 @@ std::string SetOutput(const char* value, Options* o) {
   return "";
 }
 
-std::string SetRecord(const char* value, Options* o) {
+std::string TakeRecord(const char* value, Options* o) {
   if (std::string why = NameProblem("--record", value); !why.empty()) return why;
   if (!EndsWith(value, ".gif") && !EndsWith(value, ".webm"))
     return "--record takes a file name ending in .gif or .webm, not " + Quoted(value);
@@ -160,7 +160,7 @@ bool Digits(const std::string& text) {
 }
 
 // WxH, two whole numbers and nothing else, even and within the sizes taken.
-std::string SetVideoSize(const char* value, Options* o) {
+std::string TakeVideoSize(const char* value, Options* o) {
   const std::string text = value;
   const std::size_t by = text.find('x');
   const bool read =
@@ -175,7 +175,7 @@ std::string SetVideoSize(const char* value, Options* o) {
   return "";
 }
 
-std::string SetWindowId(const char* value, Options* o) {
+std::string TakeWindowId(const char* value, Options* o) {
   if (ReadWindowId(value, &o->windowid)) return "";
   return "--window-id takes a window id, decimal or 0x hexadecimal, not " + Quoted(value);
 }
@@ -202,11 +202,11 @@ const OptionSpec kOptionTable[] = {
      "--root --pace 20\")",
      "Nothing is grabbed; the program ends by SIGTERM, or quietly with status 0 when the window "
      "is destroyed. -root is taken too."},
-    {"window-id", 0, "ID", SetWindowId,
+    {"window-id", 0, "ID", TakeWindowId,
      "the same into window ID, decimal or 0x hexadecimal, as a screensaver's preview gives it "
      "(--window-id 0x2a00007); -root and -window-id work too",
      nullptr},
-    {"pace", 0, "N", SetPace,
+    {"pace", 0, "N", TakePace,
      "write at most N curves a second, N from {pace-range} (for example 0.5 or 30); without it "
      "the writing runs as fast as the machine allows. The script is 44 curves a pass; with "
      "--text a curve joins two points of a letter's stroke, 10 to 40 to a letter, and a few "
@@ -215,7 +215,7 @@ const OptionSpec kOptionTable[] = {
      "The stamps of each curve are spread over its share of the time, so the pen is seen moving "
      "along it. The pixels and the screenshot are those of an unpaced run; with --record it "
      "times the frames instead."},
-    {"text", 0, "TEXT", SetText,
+    {"text", 0, "TEXT", TakeText,
      "write TEXT instead, in the Hershey script hand, on one line, pass after pass: UTF-8: "
      "printable ASCII, the letters of Latin-1 and Latin Extended-A with Ș ș Ț ț, and the "
      "quotes, dashes, … ¡ ¿ € £ ° people paste (--text 'Happy birthday, Ada') (--text 'Grüße "
@@ -226,19 +226,19 @@ const OptionSpec kOptionTable[] = {
      "and for the dots of i and j, the cross of t, the second stroke of x and the accents, "
      "which it makes once the word is written. Unless --sprite chooses the pen, it is a small "
      "pale disc in proportion to the size."},
-    {"size", 0, "PX", SetSize,
+    {"size", 0, "PX", TakeSize,
      "with --text: letters PX pixels tall, as the height of an x, a whole number from {sizes}; "
      "{default-size} by default, a line of a few words on the screen at once (--size 60)",
      "Capitals and the loops of tall letters rise about 2.3 times as high."},
-    {"vary", 0, nullptr, SetVary,
+    {"vary", 0, nullptr, TakeVary,
      "with --text: every letter a little different, as a person writes: its size, slant and "
      "baseline a few percent off the font's (--vary)",
      nullptr},
-    {"seed", 0, "N", SetSeed,
+    {"seed", 0, "N", TakeSeed,
      "with --vary: vary as seed N does, {seeds}, the same every time, so that a recording can "
      "be made again (--vary --seed 7); 0 without it",
      nullptr},
-    {"text-file", 0, "FILE", SetTextFile,
+    {"text-file", 0, "FILE", TakeTextFile,
      "write the words of FILE, UTF-8 text, its lines joined by spaces, as --text writes them "
      "(--text-file poem.txt); - reads standard input. A pipe or a terminal still open a second "
      "after the start is a live feed: each line is written once as it comes, and while nothing "
@@ -248,21 +248,21 @@ const OptionSpec kOptionTable[] = {
      "KiB; a line that cannot be written is refused, naming the line. A line of a feed that "
      "cannot be written, or is longer than 4 KiB, is named on standard error and skipped. With "
      "--record, a feed is recorded until it ends, without the waits between its lines."},
-    {"text-program", 0, "CMD", SetTextProgram,
+    {"text-program", 0, "CMD", TakeTextProgram,
      "run CMD with /bin/sh before each pass and write what it prints, as --text would "
      "(--text-program fortune); its first 4 KiB, within 10 s",
      "Its standard input is /dev/null. A run that fails or prints nothing is said on standard "
      "error and the last words are written again; when the first run gives nothing the program "
      "ends with status 1. --text, --text-file and --text-program exclude one another."},
-    {"sprite", 0, "FILE", SetSprite,
+    {"sprite", 0, "FILE", TakeSprite,
      "stamp FILE, a BMP image, instead of {ball} (--sprite pen.bmp)",
      "It is checked as {ball} is, before the display opens."},
-    {"output", 0, "FILE", SetOutput,
+    {"output", 0, "FILE", TakeOutput,
      "save the screenshot as FILE instead of {dump}: a name ending in .bmp is written as BMP, "
      "one ending in .png as PNG (--output ~/writing.png)",
      "The pixels are the same. A directory that cannot take the file is refused before the "
      "display opens."},
-    {"record", 0, "FILE", SetRecord,
+    {"record", 0, "FILE", TakeRecord,
      "write one whole pass with no display at all, and end: FILE.gif as an animated GIF "
      "(--record pass.gif), FILE.webm as a VP9 video in WebM, 30 frames a second of the pass's "
      "own time, the pen seen moving along its curves (--record pass.webm); it prints the "
@@ -278,7 +278,7 @@ const OptionSpec kOptionTable[] = {
     {"half", 0, nullptr, Raise<&Options::half>,
      "with --record: half the size each way, every pixel the average of four, in linear light",
      nullptr},
-    {"video-size", 0, "WxH", SetVideoSize,
+    {"video-size", 0, "WxH", TakeVideoSize,
      "with --record: W x H pixels, even numbers from {video-sizes}, the pass "
      "drawn at that size itself, with its shape kept and black bars as --fit has them "
      "(--record pass.webm --video-size 1920x1080)",

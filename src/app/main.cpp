@@ -1,5 +1,5 @@
-// The program's shell: reads the command line, starts the library and the display, loads the
-// ball and writes the handwriting script, or the user's own words, pass after pass until the
+// The program's shell: reads the command line, starts the library (Allegro) and the display, loads
+// the ball and writes the handwriting script, or the user's own words, pass after pass until the
 // user or a signal stops it; or records one pass with no display.
 #include <allegro.h>
 

@@ -7,8 +7,8 @@
 extern volatile std::sig_atomic_t stopsignal;  // a signal asking the program to end, or 0
 
 // The first thing the program does: notes the signals ignored at start (as under nohup), which
-// stay ignored, and holds the stop signals back, so that none can reach the library's own
-// handlers while it starts; they wait until CatchStopSignals.
+// stay ignored, and holds the stop signals back, so that none can reach the library's (Allegro's)
+// own handlers while it starts; they wait until CatchStopSignals.
 void HoldStopSignals();
 
 // While on, a stop signal ends the program at once, as if never caught: for work that leaves

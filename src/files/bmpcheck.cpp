@@ -1,5 +1,6 @@
-// Checks a BMP image before the library's loader sees it: the header fields the loader trusts,
-// the room the pixel data needs, and for run-length files a walk of the codes, without decoding.
+// Checks a BMP image before the library's (Allegro's) loader sees it: the header fields the loader
+// trusts, the room the pixel data needs, and for run-length files a walk of the codes, without
+// decoding.
 #include "bmpcheck.h"
 
 #include <cstdint>

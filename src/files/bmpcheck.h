@@ -1,5 +1,5 @@
-// Checks a BMP image before the library's loader sees it. The loader trusts the file's header
-// and its run-length codes, so a wrong or hostile file can crash it or make it allocate
+// Checks a BMP image before the library's (Allegro's) loader sees it. The loader trusts the file's
+// header and its run-length codes, so a wrong or hostile file can crash it or make it allocate
 // gigabytes; only files it is known to read correctly get through.
 #pragma once
 

@@ -1,4 +1,4 @@
-// PACKFILEs over memory and over an open descriptor, for the library's BMP reader and writer.
+// PACKFILEs over memory and over an open descriptor, for Allegro's BMP reader and writer.
 #include "packio.h"
 
 #include <unistd.h>

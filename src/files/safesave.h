@@ -9,7 +9,7 @@
 
 #include "packio.h"
 
-// Size in bytes of the BMP file the library writes for a bitmap of this size and depth.
+// Size in bytes of the BMP file the library (Allegro) writes for a bitmap of this size and depth.
 std::size_t BmpFileSize(int width, int height, int depth);
 
 // Puts a file's bytes into the sink; returns 0, or an errno that says why it could not

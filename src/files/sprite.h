@@ -1,6 +1,6 @@
 // Finding and loading the sprite: the user's own (--sprite), or ball4.bmp in the working
 // directory, then in the installed data directory, then beside the program. The file is read once,
-// and the very bytes that were checked (BmpFileProblem) are the ones handed to the library's
+// and the very bytes that were checked (BmpFileProblem) are the ones handed to Allegro's
 // loader.
 #pragma once
 

@@ -22,14 +22,9 @@ namespace {
 // stay in view on the left, like the script's.
 constexpr int kWritingX = 940;
 constexpr int kGapSpaces = 3;  // after the text, before the next pass, in widths of a space
-// Dense letters in a small hand need more stamps to stay joined than their width lets the strip
-// move, so the pen falls behind its spot as it writes them, and would walk off the screen in a
-// long pass. It may fall this far behind, in pixels: a word begins no further left of its spot
-// than kMostBehind, the strip before it left blank; a word that falls kWordBehind behind lifts
-// the pen before a letter and goes on as a new word would. A word also lifts it once kLongestPart
-// long, so that no curve's coordinates, nor the stamp count, grow with the word's length.
-constexpr int kMostBehind = 160;
-constexpr int kWordBehind = 640;
+// A word lifts the pen before a letter once it is this many pixels long, and goes on from where
+// that letter stands, so that no curve's coordinates, nor the stamp count, grow with the word's
+// length.
 constexpr int kLongestPart = 8192;
 // Pixels left of and above the screen, where not even the largest pen a sprite can be shows.
 constexpr int kOffStrip = -(kScreenW + kMaxBmpSide);
@@ -199,6 +194,9 @@ WordPlan PlanWord(const std::vector<Glyph>& glyphs, const std::u32string& chars,
   return plan;
 }
 
+// The stamps that move the strip this many pixels.
+long long StampsToMove(long long pixels) { return kStampsPerScroll * pixels; }
+
 int Width(const Lettering& hand, std::size_t i) {
   const Glyph& g = hand.glyphline[i];
   return static_cast<int>(
@@ -218,15 +216,22 @@ int BlankAfter(const Lettering& hand, std::size_t i) {
   return blank;
 }
 
+// The stamp count, and the scrolls held back, start again: pen coordinates are screen
+// coordinates again.
+void StartCount() {
+  t = 0;
+  held = 0;
+}
+
 // The pen rests on its last point, where the ink already is, while the strip moves on: the
 // stamps pile up unseen. Once that ink has left the strip the pen rests off it, where nothing
 // shows, counting its stamps afresh, so that neither its coordinates nor the count grow however
 // long it rests.
 void Rest(const Lettering& hand, long long stamps) {
   while (!escape && stamps >= kFewestStamps) {
-    if (x - t / kStampsPerScroll < kOffStrip) {
+    if (x - Moved() < kOffStrip) {
       Moveto(kOffStrip, kOffStrip);
-      t = 0;
+      StartCount();
     }
     const int still[6] = {x, y, x, y, x, y};
     const int n = StampsFor(0, stamps, hand.step);
@@ -278,7 +283,8 @@ long long StrokeStamps(const Lettering& hand, const std::vector<PixelPoint>& poi
 // past every one.
 void MakeDelayed(const Lettering& hand, std::vector<Run>* delayed, long long ahead) {
   auto leaving = [&hand, ahead](const Run& r) {
-    const double moved = (t + ahead + StrokeStamps(hand, r.points)) / 2.0;
+    const double moved =
+        Moved() + (ahead + StrokeStamps(hand, r.points)) / double{kStampsPerScroll};
     for (PixelPoint p : r.points)
       if (p.x - moved < 0) return true;
     return false;
@@ -312,14 +318,8 @@ std::vector<long long> Dues(const Lettering& hand, std::size_t first, std::size_
                             const std::vector<int>& edge) {
   std::vector<long long> due(last - first + 1, 0);
   for (std::size_t i = first; i < last; ++i)
-    due[i - first + 1] = 2LL * (edge[i - first + 1] - Target(hand, i));
+    due[i - first + 1] = StampsToMove(edge[i - first + 1] - Target(hand, i));
   return due;
-}
-
-// Whether the word written so far has fallen too far behind, or grown too long, to go on into
-// the glyph that is due to begin at stamp due, along pixels from the word's left edge.
-bool PartEnds(long long due, int along) {
-  return t - due > 2LL * kWordBehind || along > kLongestPart;
 }
 
 // The word's part ends before the glyph at i, whose left edge is at edge on the strip: the
@@ -329,7 +329,7 @@ std::size_t EndPart(Lettering* hand, std::vector<Run>* delayed, std::size_t i, i
                                 [i](const Run& r) { return r.owner.empty() || r.owner[0] >= i; }),
                  delayed->end());
   MakeDelayed(*hand, delayed, kAllOfThem);
-  hand->cursor = edge - t / kStampsPerScroll;
+  hand->cursor = edge - Moved();
   return i;
 }
 
@@ -337,10 +337,20 @@ std::size_t EndPart(Lettering* hand, std::vector<Run>* delayed, std::size_t i, i
 // until the blank after it brings the next glyph's left edge to its target, where the cursor
 // then stands.
 void EndWord(Lettering* hand, std::size_t i, int edge) {
-  const int ahead = edge + BlankAfter(*hand, i) - t / kStampsPerScroll;
+  const int ahead = edge + BlankAfter(*hand, i) - Moved();
   const int target = Target(*hand, i);
-  Rest(*hand, 2LL * (ahead - target));
+  Rest(*hand, StampsToMove(ahead - target));
   hand->cursor = std::min(ahead, target);
+}
+
+// A curve of the word that should move the strip owed stamps' worth: it gets that many stamps,
+// but never fewer than keep it joined, and the strip moves no further than owed, so that a dense
+// letter holds the strip still for some of its stamps instead of falling behind its spot.
+void DrawCurve(const Lettering& hand, const Cubic& c, long long owed) {
+  const int n = StampsFor(PolygonLength(c), owed, hand.step);
+  const int moves = n / kStampsPerScroll;
+  Curveto(c.p + 2, n,
+          moves - static_cast<int>(std::clamp<long long>(owed / kStampsPerScroll, 0, moves)));
 }
 
 // The glyphs first to last - 1, a word or the rest of one, written from the stamp count 0, so
@@ -348,32 +358,26 @@ void EndWord(Lettering* hand, std::size_t i, int edge) {
 // stamps in proportion to their length. Returns where the writing stopped: at last, or at the
 // glyph before which the pen lifted.
 std::size_t WritePart(Lettering* hand, std::size_t first, std::size_t last) {
-  t = 0;
-  hand->cursor = std::max(hand->cursor, Spot(*hand, first) - kMostBehind);
+  StartCount();
   const std::vector<int> edge = Edges(*hand, first, last);
   WordPlan plan =
       PlanWord(hand->glyphline, hand->text, hand->variation, first, last, edge[0], hand->frame);
   const std::vector<long long> due = Dues(*hand, first, last, edge);
   std::vector<std::vector<Cubic>> curves;
   std::vector<double> ink(last - first, 0), done(last - first, 0);
-  std::vector<long long> fewest(last - first, 0);
   for (const Run& run : plan.runs) {
     curves.push_back(StrokeCurves(run.points));
-    for (std::size_t k = 0; k < curves.back().size(); ++k) {
-      const double length = PolygonLength(curves.back()[k]);
-      ink[OwnerOf(run, k) - first] += length;
-      fewest[OwnerOf(run, k) - first] += StampsFor(length, 0, hand->step);
-    }
+    for (std::size_t k = 0; k < curves.back().size(); ++k)
+      ink[OwnerOf(run, k) - first] += PolygonLength(curves.back()[k]);
   }
   std::size_t at = first;
   for (std::size_t r = 0; r < plan.runs.size(); ++r) {
     for (std::size_t k = 0; k < curves[r].size(); ++k) {
       const std::size_t g = OwnerOf(plan.runs[r], k) - first;
       if (g + first != at) {
-        if (PartEnds(due[g], edge[g] - edge[0]))
+        if (edge[g] - edge[0] > kLongestPart)
           return EndPart(hand, &plan.delayed, g + first, edge[g]);
-        // The glyph takes what is due, but never fewer stamps than keep its curves joined.
-        MakeDelayed(*hand, &plan.delayed, std::max(due[g + 1] - t, fewest[g]));
+        MakeDelayed(*hand, &plan.delayed, std::max(due[g + 1] - StampsToMove(Moved()), 0LL));
       }
       at = g + first;
       const Cubic& c = curves[r][k];
@@ -381,7 +385,7 @@ std::size_t WritePart(Lettering* hand, std::size_t first, std::size_t last) {
       const double share = ink[g] > 0 ? done[g] / ink[g] : 1;
       const long long wanted = due[g] + std::llround((due[g + 1] - due[g]) * share);
       Moveto(c.p[0], c.p[1]);
-      Curveto(c.p + 2, StampsFor(PolygonLength(c), wanted - t, hand->step));
+      DrawCurve(*hand, c, wanted - StampsToMove(Moved()));
     }
   }
   MakeDelayed(*hand, &plan.delayed, kAllOfThem);
@@ -435,7 +439,7 @@ int StampsFor(double length, long long wanted, double step) {
       std::max<long long>(kFewestStamps, static_cast<long long>(std::ceil(length / step)) + 1);
   const long long n =
       std::clamp<long long>(wanted, std::min<long long>(fewest, kMostStamps), kMostStamps);
-  return static_cast<int>(n + n % 2);
+  return static_cast<int>(n + (kStampsPerScroll - n % kStampsPerScroll) % kStampsPerScroll);
 }
 
 double StepFor(int size) { return std::clamp(size * kStepPerSize, kShortestStep, kWidestStep); }
@@ -509,12 +513,13 @@ void WriteLineOnce(Lettering* hand, const std::string& line, const std::vector<G
 }
 
 void RestAWhile(const Lettering& hand, int stamps) {
-  // t stays even, so x - t / 2 is exactly where the last point's ink has moved to.
+  // t stays a multiple of kStampsPerScroll, so x - Moved() is exactly where the last point's ink
+  // has moved to.
   if (hand.text.empty()) {
     Moveto(kOffStrip, kOffStrip);
   } else {
-    Moveto(x - t / 2, y);
+    Moveto(x - Moved(), y);
   }
-  t = 0;
+  StartCount();
   Rest(hand, stamps);
 }

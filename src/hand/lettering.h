@@ -12,10 +12,12 @@
 #include "font.h"
 #include "stroke.h"
 
-// Stamps a text curve may have: at least two, at most what the stroke's sample buffers hold,
-// and always even, so every second stamp of the word scrolls the strip as in the script.
-constexpr int kFewestStamps = 2;
+// Stamps a text curve may have: at least one scroll's worth, at most what the stroke's sample
+// buffers hold, and always whole scrolls' worth, so the strip scrolls at the same stamps of the
+// word as in the script.
+constexpr int kFewestStamps = kStampsPerScroll;
 constexpr int kMostStamps = kSampleRoom;
+static_assert(kMostStamps % kStampsPerScroll == 0, "the most stamps are whole scrolls' worth");
 // The widest gap between stamps, in pixels: the script's own longest curve spaces its samples
 // about this far, and the 18-pixel ball still draws an unbroken line. A hand steps shorter in
 // proportion to its size, with a pen in proportion too.
@@ -84,7 +86,8 @@ std::vector<Cubic> StrokeCurves(const std::vector<PixelPoint>& points);
 // The length of a curve's control polygon, in pixels: never shorter than the curve.
 double PolygonLength(const Cubic& c);
 
-// The stamps for a curve of this length that would move the strip wanted / 2 pixels: as near
+// The stamps for a curve of this length that would move the strip wanted / kStampsPerScroll
+// pixels: as near
 // to wanted as the bounds allow (kFewestStamps, kMostStamps, and no step wider than step).
 int StampsFor(double length, long long wanted, double step = kWidestStep);
 
@@ -116,6 +119,7 @@ void WriteTextPass(Lettering* hand);
 void WriteLineOnce(Lettering* hand, const std::string& line, const std::vector<Glyph>& font,
                    int penw, int penh, const HandStyle& style);
 
-// The pen rests where the hand's last ink is while the strip moves on stamps / 2 pixels; before
+// The pen rests where the hand's last ink is while the strip moves on stamps / kStampsPerScroll
+// pixels; before
 // any words, and once that ink has left the strip, it rests off the strip, where nothing shows.
 void RestAWhile(const Lettering& hand, int stamps);

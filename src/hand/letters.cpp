@@ -2,6 +2,8 @@
 // the glyph that writes it; anything else is refused by name, never echoing a control byte.
 #include "letters.h"
 
+#include <utf8proc.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
@@ -34,190 +36,20 @@ struct Accented {
   int dx = 0, dy = 0;
 };
 
-// clang-format off
-const Accented kAccented[] = {
-    {U'À', U'A', Mark::kGrave},
-    {U'Á', U'A', Mark::kAcute},
-    {U'Â', U'A', Mark::kCircumflex},
-    {U'Ã', U'A', Mark::kTilde},
-    {U'Ä', U'A', Mark::kDiaeresis},
-    {U'Å', U'A', Mark::kRing},
-    {U'Ç', U'C', Mark::kCedilla},
-    {U'È', U'E', Mark::kGrave},
-    {U'É', U'E', Mark::kAcute},
-    {U'Ê', U'E', Mark::kCircumflex},
-    {U'Ë', U'E', Mark::kDiaeresis},
-    {U'Ì', U'I', Mark::kGrave},
-    {U'Í', U'I', Mark::kAcute},
-    {U'Î', U'I', Mark::kCircumflex},
-    {U'Ï', U'I', Mark::kDiaeresis},
-    {U'Ð', U'D', Mark::kBar, -2, -3},
-    {U'Ñ', U'N', Mark::kTilde},
-    {U'Ò', U'O', Mark::kGrave},
-    {U'Ó', U'O', Mark::kAcute},
-    {U'Ô', U'O', Mark::kCircumflex},
-    {U'Õ', U'O', Mark::kTilde},
-    {U'Ö', U'O', Mark::kDiaeresis},
-    {U'Ø', U'O', Mark::kSlashCapitalO, 0, -1},
-    {U'Ù', U'U', Mark::kGrave},
-    {U'Ú', U'U', Mark::kAcute},
-    {U'Û', U'U', Mark::kCircumflex},
-    {U'Ü', U'U', Mark::kDiaeresis},
-    {U'Ý', U'Y', Mark::kAcute},
-    {U'à', U'a', Mark::kGrave},
-    {U'á', U'a', Mark::kAcute},
-    {U'â', U'a', Mark::kCircumflex},
-    {U'ã', U'a', Mark::kTilde},
-    {U'ä', U'a', Mark::kDiaeresis},
-    {U'å', U'a', Mark::kRing},
-    {U'ç', U'c', Mark::kCedilla},
-    {U'è', U'e', Mark::kGrave},
-    {U'é', U'e', Mark::kAcute},
-    {U'ê', U'e', Mark::kCircumflex},
-    {U'ë', U'e', Mark::kDiaeresis},
-    {U'ì', kDotlessI, Mark::kGrave},
-    {U'í', kDotlessI, Mark::kAcute},
-    {U'î', kDotlessI, Mark::kCircumflex},
-    {U'ï', kDotlessI, Mark::kDiaeresis},
-    {U'ñ', U'n', Mark::kTilde},
-    {U'ò', U'o', Mark::kGrave},
-    {U'ó', U'o', Mark::kAcute},
-    {U'ô', U'o', Mark::kCircumflex},
-    {U'õ', U'o', Mark::kTilde},
-    {U'ö', U'o', Mark::kDiaeresis},
-    {U'ø', U'o', Mark::kSlashO, -1, 4},
-    {U'ù', U'u', Mark::kGrave},
-    {U'ú', U'u', Mark::kAcute},
-    {U'û', U'u', Mark::kCircumflex},
-    {U'ü', U'u', Mark::kDiaeresis},
-    {U'ý', U'y', Mark::kAcute},
-    {U'ÿ', U'y', Mark::kDiaeresis},
-    {U'Ā', U'A', Mark::kMacron},
-    {U'ā', U'a', Mark::kMacron},
-    {U'Ă', U'A', Mark::kBreve},
-    {U'ă', U'a', Mark::kBreve},
-    {U'Ą', U'A', Mark::kOgonek},
-    {U'ą', U'a', Mark::kOgonek},
-    {U'Ć', U'C', Mark::kAcute},
-    {U'ć', U'c', Mark::kAcute},
-    {U'Ĉ', U'C', Mark::kCircumflex},
-    {U'ĉ', U'c', Mark::kCircumflex},
-    {U'Ċ', U'C', Mark::kDot},
-    {U'ċ', U'c', Mark::kDot},
-    {U'Č', U'C', Mark::kCaron},
-    {U'č', U'c', Mark::kCaron},
-    {U'Ď', U'D', Mark::kCaron},
-    {U'ď', U'd', Mark::kApostrophe, 11, -11},
-    {U'Đ', U'D', Mark::kBar, -2, -3},
-    {U'đ', U'd', Mark::kBar, 6, -7},
-    {U'Ē', U'E', Mark::kMacron},
-    {U'ē', U'e', Mark::kMacron},
-    {U'Ĕ', U'E', Mark::kBreve},
-    {U'ĕ', U'e', Mark::kBreve},
-    {U'Ė', U'E', Mark::kDot},
-    {U'ė', U'e', Mark::kDot},
-    {U'Ę', U'E', Mark::kOgonek},
-    {U'ę', U'e', Mark::kOgonek},
-    {U'Ě', U'E', Mark::kCaron},
-    {U'ě', U'e', Mark::kCaron},
-    {U'Ĝ', U'G', Mark::kCircumflex},
-    {U'ĝ', U'g', Mark::kCircumflex},
-    {U'Ğ', U'G', Mark::kBreve},
-    {U'ğ', U'g', Mark::kBreve},
-    {U'Ġ', U'G', Mark::kDot},
-    {U'ġ', U'g', Mark::kDot},
-    {U'Ģ', U'G', Mark::kCommaBelow},
-    {U'ģ', U'g', Mark::kTurnedComma},
-    {U'Ĥ', U'H', Mark::kCircumflex},
-    {U'ĥ', U'h', Mark::kCircumflex},
-    {U'Ħ', U'H', Mark::kLongBar, 3, -8},
-    {U'ħ', U'h', Mark::kBar, -1, -8},
-    {U'Ĩ', U'I', Mark::kTilde},
-    {U'ĩ', kDotlessI, Mark::kTilde},
-    {U'Ī', U'I', Mark::kMacron},
-    {U'ī', kDotlessI, Mark::kMacron},
-    {U'Ĭ', U'I', Mark::kBreve},
-    {U'ĭ', kDotlessI, Mark::kBreve},
-    {U'Į', U'I', Mark::kOgonek},
-    {U'į', U'i', Mark::kOgonek},
-    {U'İ', U'I', Mark::kDot},
-    {U'Ĵ', U'J', Mark::kCircumflex},
-    {U'ĵ', kDotlessJ, Mark::kCircumflex},
-    {U'Ķ', U'K', Mark::kCommaBelow},
-    {U'ķ', U'k', Mark::kCommaBelow},
-    {U'Ĺ', U'L', Mark::kAcute},
-    {U'ĺ', U'l', Mark::kAcute},
-    {U'Ļ', U'L', Mark::kCommaBelow},
-    {U'ļ', U'l', Mark::kCommaBelow},
-    {U'Ľ', U'L', Mark::kApostrophe, 10, -11},
-    {U'ľ', U'l', Mark::kApostrophe, 7, -11},
-    {U'Ŀ', U'L', Mark::kMiddleDot, 5, -2},
-    {U'ŀ', U'l', Mark::kMiddleDot, 5, -3},
-    {U'Ł', U'L', Mark::kSlash, 1, -3},
-    {U'ł', U'l', Mark::kSlash, -1, -3},
-    {U'Ń', U'N', Mark::kAcute},
-    {U'ń', U'n', Mark::kAcute},
-    {U'Ņ', U'N', Mark::kCommaBelow},
-    {U'ņ', U'n', Mark::kCommaBelow},
-    {U'Ň', U'N', Mark::kCaron},
-    {U'ň', U'n', Mark::kCaron},
-    {U'Ō', U'O', Mark::kMacron},
-    {U'ō', U'o', Mark::kMacron},
-    {U'Ŏ', U'O', Mark::kBreve},
-    {U'ŏ', U'o', Mark::kBreve},
-    {U'Ő', U'O', Mark::kDoubleAcute},
-    {U'ő', U'o', Mark::kDoubleAcute},
-    {U'Ŕ', U'R', Mark::kAcute},
-    {U'ŕ', U'r', Mark::kAcute},
-    {U'Ŗ', U'R', Mark::kCommaBelow},
-    {U'ŗ', U'r', Mark::kCommaBelow},
-    {U'Ř', U'R', Mark::kCaron},
-    {U'ř', U'r', Mark::kCaron},
-    {U'Ś', U'S', Mark::kAcute},
-    {U'ś', U's', Mark::kAcute},
-    {U'Ŝ', U'S', Mark::kCircumflex},
-    {U'ŝ', U's', Mark::kCircumflex},
-    {U'Ş', U'S', Mark::kCedilla},
-    {U'ş', U's', Mark::kCedilla},
-    {U'Š', U'S', Mark::kCaron},
-    {U'š', U's', Mark::kCaron},
-    {U'Ţ', U'T', Mark::kCedilla},
-    {U'ţ', U't', Mark::kCedilla},
-    {U'Ť', U'T', Mark::kCaron},
-    {U'ť', U't', Mark::kApostrophe, 7, -11},
-    {U'Ŧ', U'T', Mark::kBar, 4, -3},
+// The letters whose mark is a stroke of their own, which Unicode does not take apart into a
+// letter and an accent (the middle dot of Ŀ only as a compatibility form).
+const Accented kStroked[] = {
+    {U'Ð', U'D', Mark::kBar, -2, -3},      {U'Ø', U'O', Mark::kSlashCapitalO, 0, -1},
+    {U'ø', U'o', Mark::kSlashO, -1, 4},    {U'Đ', U'D', Mark::kBar, -2, -3},
+    {U'đ', U'd', Mark::kBar, 6, -7},       {U'Ħ', U'H', Mark::kLongBar, 3, -8},
+    {U'ħ', U'h', Mark::kBar, -1, -8},      {U'Ŀ', U'L', Mark::kMiddleDot, 5, -2},
+    {U'ŀ', U'l', Mark::kMiddleDot, 5, -3}, {U'Ł', U'L', Mark::kSlash, 1, -3},
+    {U'ł', U'l', Mark::kSlash, -1, -3},    {U'Ŧ', U'T', Mark::kBar, 4, -3},
     {U'ŧ', U't', Mark::kBar, 0, 0},
-    {U'Ũ', U'U', Mark::kTilde},
-    {U'ũ', U'u', Mark::kTilde},
-    {U'Ū', U'U', Mark::kMacron},
-    {U'ū', U'u', Mark::kMacron},
-    {U'Ŭ', U'U', Mark::kBreve},
-    {U'ŭ', U'u', Mark::kBreve},
-    {U'Ů', U'U', Mark::kRing},
-    {U'ů', U'u', Mark::kRing},
-    {U'Ű', U'U', Mark::kDoubleAcute},
-    {U'ű', U'u', Mark::kDoubleAcute},
-    {U'Ų', U'U', Mark::kOgonek},
-    {U'ų', U'u', Mark::kOgonek},
-    {U'Ŵ', U'W', Mark::kCircumflex},
-    {U'ŵ', U'w', Mark::kCircumflex},
-    {U'Ŷ', U'Y', Mark::kCircumflex},
-    {U'ŷ', U'y', Mark::kCircumflex},
-    {U'Ÿ', U'Y', Mark::kDiaeresis},
-    {U'Ź', U'Z', Mark::kAcute},
-    {U'ź', U'z', Mark::kAcute},
-    {U'Ż', U'Z', Mark::kDot},
-    {U'ż', U'z', Mark::kDot},
-    {U'Ž', U'Z', Mark::kCaron},
-    {U'ž', U'z', Mark::kCaron},
-    {U'Ș', U'S', Mark::kCommaBelow},
-    {U'ș', U's', Mark::kCommaBelow},
-    {U'Ț', U'T', Mark::kCommaBelow},
-    {U'ț', U't', Mark::kCommaBelow},
 };
-// clang-format on
 
-// The accents that follow their letter in decomposed text, as macOS writes names.
+// The accents that follow their letter in decomposed text, as macOS writes names, and as
+// Unicode's decomposition of an accented letter gives them.
 constexpr std::pair<char32_t, Mark> kCombining[] = {
     {0x300, Mark::kGrave},       {0x301, Mark::kAcute},     {0x302, Mark::kCircumflex},
     {0x303, Mark::kTilde},       {0x304, Mark::kMacron},    {0x306, Mark::kBreve},
@@ -225,28 +57,88 @@ constexpr std::pair<char32_t, Mark> kCombining[] = {
     {0x30B, Mark::kDoubleAcute}, {0x30C, Mark::kCaron},     {0x326, Mark::kCommaBelow},
     {0x327, Mark::kCedilla},     {0x328, Mark::kOgonek},
 };
+constexpr char32_t kCombiningCaron = 0x30C, kCombiningCedilla = 0x327;
+constexpr auto kCompose = static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE);
 
-// Whether a letter's mark is the accent, or the form that accent takes on this letter: the
-// caron of ď written as an apostrophe, the cedilla of ķ and ģ as a comma.
-bool Writes(Mark mark, Mark accent, bool exactly) {
-  if (mark == accent) return true;
-  if (exactly) return false;
-  return (accent == Mark::kCaron && mark == Mark::kApostrophe) ||
-         (accent == Mark::kCedilla && (mark == Mark::kCommaBelow || mark == Mark::kTurnedComma));
-}
+// A letter on which a writer draws an accent otherwise than Unicode names it: the caron of ď,
+// Ľ, ľ and ť as an apostrophe after the ascender, the cedilla of the Latvian letters as a comma.
+struct Form {
+  char32_t base, accent;  // the accent as Unicode's decomposition gives it
+  Mark drawn;
+  int dx = 0, dy = 0;
+};
 
-// The accented letter that base followed by a combining accent makes, or 0.
-char32_t Composed(char32_t base, char32_t accent) {
-  const auto combining =
+constexpr Form kForms[] = {
+    {U'd', kCombiningCaron, Mark::kApostrophe, 11, -11},
+    {U'L', kCombiningCaron, Mark::kApostrophe, 10, -11},
+    {U'l', kCombiningCaron, Mark::kApostrophe, 7, -11},
+    {U't', kCombiningCaron, Mark::kApostrophe, 7, -11},
+    {U'G', kCombiningCedilla, Mark::kCommaBelow},
+    {U'g', kCombiningCedilla, Mark::kTurnedComma},
+    {U'K', kCombiningCedilla, Mark::kCommaBelow},
+    {U'k', kCombiningCedilla, Mark::kCommaBelow},
+    {U'L', kCombiningCedilla, Mark::kCommaBelow},
+    {U'l', kCombiningCedilla, Mark::kCommaBelow},
+    {U'N', kCombiningCedilla, Mark::kCommaBelow},
+    {U'n', kCombiningCedilla, Mark::kCommaBelow},
+    {U'R', kCombiningCedilla, Mark::kCommaBelow},
+    {U'r', kCombiningCedilla, Mark::kCommaBelow},
+};
+
+const std::pair<char32_t, Mark>* CombiningMark(char32_t accent) {
+  const auto found =
       std::find_if(std::begin(kCombining), std::end(kCombining),
                    [accent](const std::pair<char32_t, Mark>& m) { return m.first == accent; });
-  if (combining == std::end(kCombining)) return 0;
-  const char32_t dotless = base == 'i' ? kDotlessI : base == 'j' ? kDotlessJ : base;
-  for (bool exactly : {true, false})
-    for (const Accented& a : kAccented)
-      if ((a.base == base || a.base == dotless) && Writes(a.mark, combining->second, exactly))
-        return a.code;
+  return found == std::end(kCombining) ? nullptr : found;
+}
+
+// The letter that base and accent make by Unicode's canonical composition, if we write it, or 0.
+char32_t Composite(char32_t base, char32_t accent) {
+  utf8proc_int32_t both[2] = {static_cast<utf8proc_int32_t>(base),
+                              static_cast<utf8proc_int32_t>(accent)};
+  const bool one = utf8proc_normalize_utf32(both, 2, kCompose) == 1;
+  return one && Covered(static_cast<char32_t>(both[0])) ? static_cast<char32_t>(both[0]) : 0;
+}
+
+// The accented letter that base followed by a combining accent makes, or 0: by Unicode's
+// composition, or with the accent given in the form the letter draws it in (k and a comma below
+// make the ķ that Unicode composes from a cedilla).
+char32_t Composed(char32_t base, char32_t accent) {
+  const auto* combining = CombiningMark(accent);
+  if (!combining) return 0;
+  if (const char32_t c = Composite(base, accent)) return c;
+  for (const Form& f : kForms)
+    if (f.base == base && f.drawn == combining->second) return Composite(base, f.accent);
   return 0;
+}
+
+// c taken apart by Unicode's canonical decomposition into its base letter and one accent.
+bool Decomposed(char32_t c, char32_t* base, char32_t* accent) {
+  utf8proc_int32_t parts[4];
+  int boundclass = 0;
+  if (utf8proc_decompose_char(static_cast<utf8proc_int32_t>(c), parts, 4, UTF8PROC_DECOMPOSE,
+                              &boundclass) != 2)
+    return false;
+  *base = static_cast<char32_t>(parts[0]);
+  *accent = static_cast<char32_t>(parts[1]);
+  return true;
+}
+
+// The accented letter c as its base and the mark we draw on it, or false when c is none: an i
+// or a j loses its dot under a mark above it.
+bool Accent(char32_t c, Accented* a) {
+  for (const Accented& stroked : kStroked)
+    if (stroked.code == c) return *a = stroked, true;
+  char32_t base = 0, accent = 0;
+  if (!Decomposed(c, &base, &accent)) return false;
+  const auto* combining = CombiningMark(accent);
+  if (!combining) return false;
+  *a = {c, base, combining->second};
+  for (const Form& f : kForms)
+    if (f.base == base && f.accent == accent) *a = {c, base, f.drawn, f.dx, f.dy};
+  if ((base == U'i' || base == U'j') && ShapeOf(a->mark).place == Place::kAbove)
+    a->base = base == U'i' ? kDotlessI : kDotlessJ;
+  return true;
 }
 
 // The character at text[i] and the bytes it takes, as Decode, a letter and a combining accent
@@ -449,7 +341,6 @@ Glyph GlyphFor(char32_t c, const std::vector<Glyph>& font) {
     case U'ĸ':
       return Kra(font);
   }
-  for (const Accented& a : kAccented)
-    if (a.code == c) return WithMark(GlyphFor(a.base, font), a);
+  if (Accented a{}; Accent(c, &a)) return WithMark(GlyphFor(a.base, font), a);
   return {};
 }

@@ -1,5 +1,5 @@
-// Starting the library and the display, each failure said with its real cause, and the windows
-// the library opens named as the program.
+// Starting the library (Allegro) and the display, each failure said with its real cause, and the
+// windows the library opens named as the program.
 #include "display.h"
 
 #include <X11/Xlib.h>
@@ -53,7 +53,7 @@ std::string DisplayProblem() {
   return "";
 }
 
-// The library leaves its windows at its own name or unnamed. Its input thread shares the
+// Allegro leaves its windows at its own name or unnamed. Its input thread shares the
 // connection, hence its lock.
 void NameWindows() {
   XLOCK();
@@ -81,7 +81,7 @@ void KeepStandardStreamsOpen() {
   }
 }
 
-// The library opens the X connection here and never sets an I/O error handler of its own, so
+// Allegro opens the X connection here and never sets an I/O error handler of its own, so
 // the program's stays in place from now on.
 bool StartLibrary() {
   if (allegro_init() == 0) {

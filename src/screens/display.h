@@ -1,4 +1,4 @@
-// The library and the display: started with messages that name the real cause, as a full
+// The library (Allegro) and the display: started with messages that name the real cause, as a full
 // screen or as a window, with the X connection watched so that losing it ends the program
 // cleanly, and with no message ever written into that connection.
 #pragma once
@@ -10,9 +10,9 @@ void KeepStandardStreamsOpen();
 // allegro_init, with the reason when it fails. Takes over the X connection's I/O errors.
 bool StartLibrary();
 
-// The library with no system driver and a black memory screen at 32 bits per pixel, of the
-// drawing's size (1024x768 unless scaled), for a recording or a scaled screen: no display is
-// opened and no X call is made. Says why not on stderr.
+// Allegro with no system driver and a black memory screen at 32 bits per pixel, of the drawing's
+// size (1024x768 unless scaled), for a recording or a scaled screen: no display is opened and no
+// X call is made. Says why not on stderr.
 bool StartMemoryScreen();
 
 // Checks the display and opens 1024x768 at 32 bits per pixel, full screen or in a window.

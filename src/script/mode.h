@@ -6,7 +6,7 @@
 #include <functional>
 
 // In the order the stroke comes to them. An empty entry does nothing, except scroll, whose
-// absence leaves the library's own copy of the screen.
+// absence leaves Allegro's own copy of the screen (blit).
 struct Mode {
   // Called whenever the requests are looked at: a display run by another library than Allegro
   // raises the request flags from its own events here.
@@ -25,7 +25,7 @@ struct Mode {
   void (*stampmade)() = nullptr;
 
   // Called in a paced run after every stamp, before the wait for the next one: a screen that is
-  // shown by a library of our own shows the pen moving here.
+  // shown by our own code rather than Allegro's shows the pen moving here.
   void (*stampdrawn)() = nullptr;
 
   // Moves the screen that many pixels left in place of the copy, leaving the same pixels, with

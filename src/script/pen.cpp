@@ -24,13 +24,13 @@ int Scaled(int offset) { return offset / kScriptScale; }
 
 // Draws the curve whose start is the pen and whose other three points are given, in pixels and
 // in the script's units, then walks the pen to its end whether or not anything was drawn.
-void Curve(const int p[6], const int fine[6], int samples = kSamples) {
+void Curve(const int p[6], const int fine[6], int samples = kSamples, int hold = 0) {
   int points[8] = {x, y, p[0], p[1], p[2], p[3], p[4], p[5]};
   if (!Unscaled()) {
     const int from[8] = {finex, finey, fine[0], fine[1], fine[2], fine[3], fine[4], fine[5]};
     for (int i = 0; i < 8; ++i) points[i] = ScaledPixels(from[i], kScriptScale);
   }
-  Bezier(points, samples);
+  Bezier(points, samples, hold);
   Moveto(p[4], p[5]);
   finex = fine[4];
   finey = fine[5];
@@ -70,8 +70,8 @@ void Sproc(int dx2, int dy2, int dx, int dy) {
   Curve(p, fine);
 }
 
-void Curveto(const int points[6], int samples) {
+void Curveto(const int points[6], int samples, int hold) {
   int fine[6];
   for (int i = 0; i < 6; ++i) fine[i] = points[i] * kScriptScale;
-  Curve(points, fine, samples);
+  Curve(points, fine, samples, hold);
 }

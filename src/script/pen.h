@@ -11,5 +11,6 @@ void Cproc(int dx1, int dy1, int dx2, int dy2, int dx, int dy);
 void Sproc(int dx2, int dy2, int dx, int dy);
 
 // A cubic curve from the pen through absolute screen points: first control, second control, end
-// (x, y each), stamped samples times; the pen then stands at its end, as after Cproc.
-void Curveto(const int points[6], int samples);
+// (x, y each), stamped samples times, hold of its scrolls left out; the pen then stands at its
+// end, as after Cproc.
+void Curveto(const int points[6], int samples, int hold = 0);

@@ -1,4 +1,4 @@
-// The user's requests, recorded on the library's input thread: the callbacks only raise flags,
+// The user's requests, recorded on Allegro's input thread: the callbacks only raise flags,
 // which the main thread reads at the start of every curve.
 #include "requests.h"
 

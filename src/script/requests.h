@@ -1,6 +1,6 @@
 // What the user asks of the running program: a mouse press (save the screen and stop), and
 // Escape or the window's close button (stop without saving). Requests are recorded as they
-// arrive on the library's input thread, so none is lost however short.
+// arrive on the library's (Allegro's) input thread, so none is lost however short.
 #pragma once
 
 #include <atomic>

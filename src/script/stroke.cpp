@@ -15,6 +15,7 @@
 #include "stopping.h"
 
 int t = 0;
+int held = 0;
 BITMAP* ball = nullptr;
 long long stripmoves = 0;
 
@@ -56,7 +57,7 @@ void ScrollStrip() {
 // How far left the strip has moved since the word began, which is where its t stamps have left
 // it: the stamp is pulled left as far, so that the word keeps its shape on the moving strip.
 int WordMoved() {
-  return static_cast<int>(StripMoved(stripmoves) - StripMoved(stripmoves - t / kStampsPerScroll));
+  return static_cast<int>(StripMoved(stripmoves) - StripMoved(stripmoves - Moved()));
 }
 
 // The pen is seen moving: each stamp waits for its share of the curve's time. A request cuts
@@ -67,22 +68,36 @@ bool Spread(int next, int samples) {
   return AwaitStampTime(next, samples, SomethingAsked);
 }
 
+// Whether the strip stands still at the move-th of a curve's moves, hold of them left out as
+// evenly as whole moves allow.
+bool Holds(int move, int moves, int hold) {
+  return hold > 0 && (move + 1) * hold / moves > move * hold / moves;
+}
+
 }  // namespace
 
 // Each stamp is pulled left by as far as the strip has moved since the word began, so the word
-// keeps its shape on the moving strip: a pixel every second stamp at the default scale. A large pen
-// makes a curve slow, so a stop signal is also answered between stamps; the rest of the pass then
-// draws nothing.
-void Bezier(const int points[8], int samples) {
+// keeps its shape on the moving strip: a pixel every second stamp at the default scale, less the
+// moves held. A large pen makes a curve slow, so a stop signal is also answered between stamps;
+// the rest of the pass then draws nothing.
+void Bezier(const int points[8], int samples, int hold) {
   if (Stopped()) return;
   samples = std::clamp(samples, 1, kSampleRoom);
+  const int moves = samples / kStampsPerScroll;
+  hold = std::clamp(hold, 0, moves);
   if (mode.curvestart) mode.curvestart(points, samples);
   int sx[kSampleRoom];
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
   bool spread = Paced();
   for (int i = 0; i < samples && !stopsignal; ++i) {
-    if (i % kStampsPerScroll == kStampsPerScroll - 1) ScrollStrip();
+    if (i % kStampsPerScroll == kStampsPerScroll - 1) {
+      if (Holds(i / kStampsPerScroll, moves, hold)) {
+        ++held;
+      } else {
+        ScrollStrip();
+      }
+    }
     draw_sprite(screen, ball, sx[i] - WordMoved(), sy[i]);
     ++t;
     if (mode.stampmade) mode.stampmade();
