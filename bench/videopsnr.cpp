@@ -1,6 +1,7 @@
 // Prints figures, not a test: how close a recorded video's frames are to the screens they show,
 // as PSNR against a fresh run of the same pass on a memory screen at the default timing.
-// Usage: videopsnr FILE.webm [TEXT]   (run where ball4.bmp is; TEXT as given to --text)
+// Usage: videopsnr FILE [TEXT]   (FILE: .webm, .mp4 or .mkv)   (run where ball4.bmp is; TEXT as
+// given to --text)
 #include <allegro.h>
 
 #include <algorithm>
@@ -39,11 +40,11 @@ Pass PassOf(const char* text) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: videopsnr FILE.webm [TEXT]\n");
+    std::fprintf(stderr, "usage: videopsnr FILE [TEXT]\n");
     return 2;
   }
   VideoRead video;
-  if (!ReadVideo(argv[1], &video) || video.frames.empty()) {
+  if (!ReadVideo(argv[1], &video) || video.frames() == 0) {
     std::fprintf(stderr, "videopsnr: cannot read %s\n", argv[1]);
     return 1;
   }
@@ -53,10 +54,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "videopsnr: cannot load the pen or the font\n");
     return 1;
   }
-  const std::vector<double> psnr = PsnrAlongPass(video, pass, 0);
+  std::vector<double> atcurves;
+  const std::vector<double> psnr = PsnrAlongPass(video, pass, 0, nullptr, &atcurves);
   const double mean = std::accumulate(psnr.begin(), psnr.end(), 0.0) / psnr.size();
-  std::printf("%s: %zu frames, %dx%d; PSNR against the screens: lowest %.1f dB, mean %.1f dB\n",
-              argv[1], psnr.size(), video.width, video.height,
-              *std::min_element(psnr.begin(), psnr.end()), mean);
+  std::printf(
+      "%s: %zu frames, %dx%d; PSNR against the screens: lowest %.1f dB at a curve's "
+      "start, %.1f dB of all, mean %.1f dB\n",
+      argv[1], psnr.size(), video.width, video.height,
+      atcurves.empty() ? 0 : *std::min_element(atcurves.begin(), atcurves.end()),
+      *std::min_element(psnr.begin(), psnr.end()), mean);
   return 0;
 }

@@ -18,6 +18,10 @@ file(WRITE ${PROJECT_BINARY_DIR}/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: inkstrip
 Upstream-Contact: ${INKSTRIP_MAINTAINER}
+Comment: The program's own code is under the Expat (MIT) licence. To record video it loads
+ Debian's FFmpeg libraries (LGPL-2.1+), which as Debian builds them link x264 and x265
+ (GPL-2+); the program as distributed with them is therefore under the terms of the GPL,
+ version 2 or later.
 
 Files: *
 Copyright: ${licence_holder}
@@ -85,12 +89,21 @@ set(CPACK_PACKAGE_DESCRIPTION "inkstrip writes Hello and world, or any words it 
 handwriting: a ball is stamped again and again along a chain of cubic
 Bezier curves while the whole screen scrolls left, like ink on a moving
 paper strip. A mouse press saves the screen as BMP or PNG, and a pass can
-be recorded as an animated GIF or a VP9 video in WebM without any display.")
+be recorded as an animated GIF or a video (VP9 in WebM, H.264 in MP4)
+without any display.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# --text reads its handwriting from Debian's own copy of the Hershey fonts.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS hershey-fonts-data)
+# --text reads its handwriting from Debian's own copy of the Hershey fonts; a video is made by
+# FFmpeg's libraries, which the program loads by the names they had at build time rather than
+# links, so they are named here.
+set(av_packages hershey-fonts-data)
+foreach(lib avcodec avformat swscale avutil)
+  string(REGEX MATCH "^[0-9]+" major "${AV_lib${lib}_VERSION}")
+  list(APPEND av_packages "lib${lib}${major}")
+endforeach()
+string(REPLACE ";" ", " av_packages "${av_packages}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${av_packages}")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

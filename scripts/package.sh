@@ -39,7 +39,8 @@ depends=$(dpkg-deb -f "$deb" Depends)
 echo "$deb: Depends: $depends"
 names_runtimes() {
   local d
-  for d in liballegro4.4 libx11-6 libpng16-16 libgif7 libxext6 libxrandr2 libvpx7 libutf8proc2 hershey-fonts-data; do
+  for d in liballegro4.4 libx11-6 libpng16-16 libgif7 libxext6 libxrandr2 libutf8proc2 libavcodec59 libavformat59 \
+    libswscale6 libavutil57 hershey-fonts-data; do
     [[ "$depends" == *"$d"* ]] || { echo "Depends lacks $d" >&2; return 1; }
   done
 }

@@ -7,16 +7,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=${1:-run}
 
-packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxext-dev libxrandr-dev libvpx-dev
-  libutf8proc-dev libpixman-1-dev hershey-fonts-data xvfb xdotool imagemagick)
+# FFmpeg's libraries record video: the program is built against their headers and loads them.
+packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxext-dev libxrandr-dev
+  libavcodec-dev libavformat-dev libswscale-dev libutf8proc-dev libpixman-1-dev hershey-fonts-data xvfb xdotool
+  imagemagick)
 testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
-  # libwebm-dev: the tests and the benchmark read recorded videos back with its parser; ffmpeg's
-  # ffprobe reads the recordings' timing as players do.
-  packages+=(libgtest-dev libwebm-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
+  # ffmpeg: ffprobe reads the recorded videos; chromium plays them from a page python3 serves;
+  # groff reads the manual page as man does.
+  packages+=(libgtest-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
     x11-utils openbox desktop-file-utils appstream libxml2-utils xscreensaver xscreensaver-data
-    weston xwayland ffmpeg)
+    weston xwayland ffmpeg chromium python3 groff-base)
   testing=ON
   werror=ON
 fi

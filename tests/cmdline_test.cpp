@@ -72,8 +72,8 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
       {{"--text"}, "--text needs a value"},
       {{"--output", "shot.jpg"}, "ending in .bmp or .png, not 'shot.jpg'"},
       {{"--output", "dir/.png"}, "not 'dir/.png'"},
-      {{"--record", "pass.png"}, "ending in .gif or .webm, not 'pass.png'"},
-      {{"--record", "pass.webm.mp4"}, "ending in .gif or .webm, not 'pass.webm.mp4'"},
+      {{"--record", "pass.png"}, "ending in .gif, .webm, .mp4 or .mkv, not 'pass.png'"},
+      {{"--record", "pass.webm.avi"}, "ending in .gif, .webm, .mp4 or .mkv, not 'pass.webm.avi'"},
       {{"--record", ".webm"}, "not '.webm'"},
       {{"--output", "a\nb.jpg"}, "not 'a\\nb.jpg'"},
       {{"--sprite", ""}, "--sprite takes a file name, not an empty one"},
@@ -269,7 +269,7 @@ TEST(CommandLine, HelpAndVersionPrintOnStdoutAndEnd) {
   EXPECT_EQ(o.out.rfind(kUsage, 0), 0u);
   for (const char* told :
        {"--windowed",       "--pace N",           "--text TEXT",    "--sprite FILE",
-        "--output FILE",    "--record FILE",      "FILE.gif",       "FILE.webm",
+        "--output FILE",    "--record FILE",      "FILE.gif",       "FILE.mp4",
         "--half",           "--version",          "Escape",         "mouse button",
         "ball4.bmp",        "dump.bmp",           "share/inkstrip", "hershey-fonts-data",
         "Exit status",      "--size PX",          "--vary",         "--seed N",

@@ -126,6 +126,37 @@ TEST_F(RecordTest, APenOfManyColoursIsQuantizedAndSaysSo) {
   Free(frames);
 }
 
+// With the paper transparent every frame is whole, black's index is the transparent one, and
+// each frame is cleared before the next, so the ink the strip moves on never stays behind; the
+// last frame is clear exactly where the screen is black.
+TEST_F(RecordTest, TransparentPaperIsTheTransparentIndex) {
+  RecordPlan plan = Plan(0, false);
+  plan.transparent = true;
+  const auto two = [] {
+    BeginWord(0);
+    for (int i = 0; i < 2; ++i) RunCommand(0, i);
+  };
+  Captured(1, [&] { ASSERT_TRUE(RecordPass(two, "clear.gif", plan)); });
+  int err = 0;
+  GifFileType* gif = DGifOpenFileName("clear.gif", &err);
+  ASSERT_TRUE(gif && DGifSlurp(gif) == GIF_OK);
+  ASSERT_EQ(gif->ImageCount, 3);
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    GraphicsControlBlock control;
+    DGifSavedExtensionToGCB(gif, i, &control);
+    const GifImageDesc& d = gif->SavedImages[i].ImageDesc;
+    EXPECT_EQ(control.TransparentColor, 0) << "frame " << i;
+    EXPECT_EQ(control.DisposalMode, DISPOSE_BACKGROUND) << "frame " << i;
+    EXPECT_EQ(d.Width * d.Height, kW * kH) << "frame " << i;
+  }
+  const GifByteType* last = gif->SavedImages[gif->ImageCount - 1].RasterBits;
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) wrong += (getpixel(screen, x, y) == 0) != (last[y * kW + x] == 0);
+  EXPECT_EQ(wrong, 0);
+  DGifCloseFile(gif, &err);
+}
+
 // Seven curves in one frame at a curve every 100 s: 700 s, more than the 655.35 s a GIF delay
 // holds, so the frame is carried twice, and the delays still add up to the time it stood.
 TEST_F(RecordTest, AFrameLongerThanAGifDelayIsCarriedAsSeveral) {

@@ -30,7 +30,9 @@ namespace {
 // whose averaged edges lose more to the halved chroma.
 constexpr double kLeastPsnr = 35;      // dB
 constexpr double kLeastHalfPsnr = 33;  // dB
-constexpr int kFirstCurves = 6;        // 0.6 s at the default pace: 18 frames, then 30 of the hold
+// Alpha through the lossy encoder: of 0 and 255 put in, no pixel came out further than 32 off.
+constexpr int kClearEnough = 32, kOpaqueEnough = 224;
+constexpr int kFirstCurves = 6;  // 0.6 s at the default pace: 18 frames, then 30 of the hold
 
 class VideoTest : public Stand {
  protected:
@@ -55,7 +57,7 @@ void FirstCurves() {
 // Frame n starts at n / 30 s, and every frame is of the screen it should show.
 void ExpectFramesAlong(const VideoRead& video, const Pass& pass, int pace, std::size_t frames,
                        double least) {
-  ASSERT_EQ(video.frames.size(), frames);
+  ASSERT_EQ(video.frames(), frames);
   for (std::size_t n = 0; n < frames; ++n)
     ASSERT_EQ(video.ms[n], std::llround(n * 1000.0 / 30)) << "frame " << n;
   int misplaced = -1;
@@ -72,16 +74,13 @@ TEST_F(VideoTest, EachFrameIsTheScreenAtItsMoment) {
       Captured(1, [] { ASSERT_TRUE(RecordPass(FirstCurves, "pass.webm", Plan(0, false))); });
   EXPECT_EQ(said.rfind("inkstrip: recorded 'pass.webm': 48 frames, 1024x768, ", 0), 0u) << said;
   const VideoRead video = Read("pass.webm");
-  EXPECT_EQ(video.doctype, "webm");
-  EXPECT_EQ(video.codec, "V_VP9");
+  EXPECT_EQ(video.container, "matroska,webm");
+  EXPECT_EQ(video.codec, "vp9");
   EXPECT_EQ(video.width, kW);
   EXPECT_EQ(video.height, kH);
-  EXPECT_EQ(video.timecodescale, 1000000u);
   EXPECT_DOUBLE_EQ(video.durationms, 1600);
   ASSERT_FALSE(video.keys.empty());
   EXPECT_TRUE(video.keys[0]);
-  EXPECT_FALSE(video.clusters.empty());
-  EXPECT_EQ(video.cues, video.clusters);
   ExpectFramesAlong(video, FirstCurves, 0, 48, kLeastPsnr);
   EXPECT_EQ(Entries(dir_), 1);
 }
@@ -94,6 +93,35 @@ TEST_F(VideoTest, HalfSizeAtAPaceTimesItsFramesByTheCurves) {
   EXPECT_EQ(video.height, kH / 2);
   EXPECT_DOUBLE_EQ(video.durationms, 1300);
   ExpectFramesAlong(video, FirstCurves, 20, 39, kLeastHalfPsnr);
+}
+
+// With the paper transparent the WebM says it carries alpha, and its last frame, decoded as a
+// browser decodes it, is clear where the screen is black and opaque where it has ink; without,
+// it says nothing of alpha.
+TEST_F(VideoTest, TransparentPaperIsClearAndTheInkOpaque) {
+  RecordPlan plan = Plan(0, false);
+  plan.transparent = true;
+  Captured(1, [] { ASSERT_TRUE(RecordPass(FirstCurves, "opaque.webm", Plan(0, false))); });
+  EXPECT_FALSE(Read("opaque.webm").alpha);
+  clear_to_color(screen, 0);
+  t = 0;
+  Captured(1, [&] { ASSERT_TRUE(RecordPass(FirstCurves, "clear.webm", plan)); });
+  const VideoRead video = Read("clear.webm");
+  EXPECT_TRUE(video.alpha);
+  VideoDecoder decoder(video, true);
+  std::vector<std::uint32_t> last, next;
+  while (!(next = decoder.Next()).empty()) last = next;
+  ASSERT_EQ(last.size(), static_cast<std::size_t>(kW) * kH);
+  int wrong = 0, inked = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool ink = getpixel(screen, x, y) != 0;
+      const int alpha = static_cast<int>(last[static_cast<std::size_t>(y) * kW + x] >> 24);
+      inked += ink;
+      wrong += ink ? alpha < kOpaqueEnough : alpha > kClearEnough;
+    }
+  EXPECT_GT(inked, 0);
+  EXPECT_EQ(wrong, 0) << "of " << inked << " inked pixels";
 }
 
 // A stop signal before the pass or part way through it: no file and nothing said.

@@ -1,12 +1,13 @@
-// Reading a recorded video back: libwebm's parser for the container, libvpx's VP9 decoder for
-// the frames, and a clock of whole numbers for the moments of the frames.
+// Reading a recorded video back: FFmpeg's demuxer and decoder, as a player has them, libswscale
+// back to RGB, and a clock of whole numbers for the moments of the frames.
 #include "videocheck.h"
 
-#include <vpx/vp8dx.h>
-#include <vpx/vpx_decoder.h>
-#include <webm/callback.h>
-#include <webm/file_reader.h>
-#include <webm/webm_parser.h>
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+#include <libswscale/swscale.h>
+}
 
 #include <algorithm>
 #include <cmath>
@@ -22,78 +23,6 @@ namespace {
 constexpr int kFps = 30;
 constexpr long long kStampsPerSecond = 1400;
 constexpr double kSame = 99;  // dB, for frames with no difference at all
-
-class Collect : public webm::Callback {
- public:
-  explicit Collect(VideoRead* v) : v_(v) {}
-
-  webm::Status OnEbml(const webm::ElementMetadata&, const webm::Ebml& ebml) override {
-    v_->doctype = ebml.doc_type.value();
-    return webm::Status(webm::Status::kOkCompleted);
-  }
-  webm::Status OnSegmentBegin(const webm::ElementMetadata& m, webm::Action* action) override {
-    segment_ = m.position + m.header_size;
-    *action = webm::Action::kRead;
-    return webm::Status(webm::Status::kOkCompleted);
-  }
-  webm::Status OnInfo(const webm::ElementMetadata&, const webm::Info& info) override {
-    v_->timecodescale = info.timecode_scale.value();
-    v_->durationms = info.duration.value();
-    return webm::Status(webm::Status::kOkCompleted);
-  }
-  webm::Status OnTrackEntry(const webm::ElementMetadata&, const webm::TrackEntry& t) override {
-    v_->codec = t.codec_id.value();
-    v_->width = static_cast<int>(t.video.value().pixel_width.value());
-    v_->height = static_cast<int>(t.video.value().pixel_height.value());
-    return webm::Status(webm::Status::kOkCompleted);
-  }
-  webm::Status OnClusterBegin(const webm::ElementMetadata& m, const webm::Cluster& c,
-                              webm::Action* action) override {
-    cluster_ = static_cast<long long>(c.timecode.value());
-    v_->clusters.push_back(m.position - segment_);
-    *action = webm::Action::kRead;
-    return webm::Status(webm::Status::kOkCompleted);
-  }
-  webm::Status OnSimpleBlockBegin(const webm::ElementMetadata&, const webm::SimpleBlock& b,
-                                  webm::Action* action) override {
-    v_->ms.push_back(cluster_ + b.timecode);
-    v_->keys.push_back(b.is_key_frame);
-    *action = webm::Action::kRead;
-    return webm::Status(webm::Status::kOkCompleted);
-  }
-  webm::Status OnFrame(const webm::FrameMetadata&, webm::Reader* reader,
-                       std::uint64_t* left) override {
-    std::vector<std::uint8_t>& frame = v_->frames.emplace_back(*left);
-    std::uint8_t* to = frame.data();
-    while (*left > 0) {
-      std::uint64_t got = 0;
-      const webm::Status s = reader->Read(static_cast<std::size_t>(*left), to, &got);
-      to += got;
-      *left -= got;
-      if (!s.ok()) return s;
-    }
-    return webm::Status(webm::Status::kOkCompleted);
-  }
-  webm::Status OnCuePoint(const webm::ElementMetadata&, const webm::CuePoint& cue) override {
-    for (const auto& where : cue.cue_track_positions)
-      v_->cues.push_back(where.value().cluster_position.value());
-    return webm::Status(webm::Status::kOkCompleted);
-  }
-
- private:
-  VideoRead* v_;
-  std::uint64_t segment_ = 0;
-  long long cluster_ = 0;
-};
-
-int Clamped(double v) { return std::clamp(static_cast<int>(std::lround(v)), 0, 255); }
-
-std::uint32_t RgbOf(int y, int u, int v) {
-  const double l = 1.164 * (y - 16), cb = u - 128, cr = v - 128;
-  return static_cast<std::uint32_t>(Clamped(l + 1.596 * cr) << 16 |
-                                    Clamped(l - 0.392 * cb - 0.813 * cr) << 8 |
-                                    Clamped(l + 2.017 * cb));
-}
 
 Pixel Shown(BITMAP* bmp, int x, int y, bool half) {
   if (!half) return ScreenPixel(bmp, x, y);
@@ -139,6 +68,7 @@ struct Along {
   std::vector<std::uint32_t> late;  // the last frame compared, waiting for one stamp more
   double latesse = -1;              // and its own error
   int misplaced = 0;
+  std::vector<double> atcurves;
 };
 Along along;
 
@@ -173,65 +103,126 @@ void Compare() {
   along.decoded = false;
 }
 
-std::size_t Left() { return along.video->frames.size() - along.psnr.size(); }
+std::size_t Left() { return along.video->frames() - along.psnr.size(); }
 
 // A frame taken a stamp early or late is closer to that stamp's screen than to its own.
 void CompareDue(bool stamped) {
   if (stamped && along.latesse >= 0 && Sse(along.late) < along.latesse) ++along.misplaced;
   along.latesse = -1;
-  while (Left() > 0 && Due(static_cast<long long>(along.psnr.size()))) Compare();
+  // A frame due after a curve's last stamp, or at its start, shows the screen at a curve's start.
+  const bool curveend = !stamped || along.instamp == along.samples;
+  while (Left() > 0 && Due(static_cast<long long>(along.psnr.size()))) {
+    Compare();
+    if (curveend) along.atcurves.push_back(along.psnr.back());
+  }
   if (Left() > 0 && Due(static_cast<long long>(along.psnr.size()), 1)) along.earlysse = Sse(Next());
 }
 
 }  // namespace
 
-bool ReadVideo(const char* path, VideoRead* video) {
-  FILE* file = std::fopen(path, "rb");
-  if (!file) return false;
-  webm::FileReader reader(file);
-  Collect collect(video);
-  webm::WebmParser parser;
-  return parser.Feed(&collect, &reader).completed_ok();
-}
-
 struct VideoDecoder::Codec {
-  vpx_codec_ctx_t ctx;
-  bool open = false;
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVPacket* packet = nullptr;
+  AVFrame* frame = nullptr;
+  SwsContext* scale = nullptr;
+  int stream = -1;
+  bool flushed = false;
+  bool alpha = false;
+
+  ~Codec() {
+    sws_freeContext(scale);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+  }
+
+  bool Open(const char* path) {
+    av_log_set_level(AV_LOG_ERROR);
+    if (avformat_open_input(&format, path, nullptr, nullptr) < 0 ||
+        avformat_find_stream_info(format, nullptr) < 0)
+      return false;
+    const AVCodec* decoder = nullptr;
+    stream = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (alpha) decoder = avcodec_find_decoder_by_name("libvpx-vp9");
+    if (stream < 0 || !decoder || !(codec = avcodec_alloc_context3(decoder)) ||
+        avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) < 0)
+      return false;
+    codec->thread_count = 1;
+    return avcodec_open2(codec, decoder, nullptr) >= 0 && (packet = av_packet_alloc()) &&
+           (frame = av_frame_alloc());
+  }
+
+  // The next frame the decoder gives, fed packets as it asks.
+  bool Decode() {
+    for (;;) {
+      const int got = avcodec_receive_frame(codec, frame);
+      if (got == 0) return true;
+      if (got != AVERROR(EAGAIN) || flushed) return false;
+      int read;
+      while ((read = av_read_frame(format, packet)) == 0 && packet->stream_index != stream)
+        av_packet_unref(packet);
+      if (read < 0) {
+        flushed = true;
+        avcodec_send_packet(codec, nullptr);
+        continue;
+      }
+      const int sent = avcodec_send_packet(codec, packet);
+      av_packet_unref(packet);
+      if (sent < 0) return false;
+    }
+  }
 };
 
-VideoDecoder::VideoDecoder(const VideoRead& video) : video_(video), codec_(new Codec) {
-  codec_->open = vpx_codec_dec_init(&codec_->ctx, vpx_codec_vp9_dx(), nullptr, 0) == VPX_CODEC_OK;
+bool ReadVideo(const char* path, VideoRead* video) {
+  VideoDecoder::Codec c;
+  if (!c.Open(path)) return false;
+  const AVStream* st = c.format->streams[c.stream];
+  video->path = path;
+  video->container = c.format->iformat->name;
+  video->codec = c.codec->codec->name;
+  video->width = st->codecpar->width;
+  video->height = st->codecpar->height;
+  const char* pixels = av_get_pix_fmt_name(static_cast<AVPixelFormat>(st->codecpar->format));
+  video->pixels = pixels ? pixels : "";
+  const AVDictionaryEntry* alpha = av_dict_get(st->metadata, "alpha_mode", nullptr, 0);
+  video->alpha = alpha && std::string(alpha->value) == "1";
+  video->durationms = c.format->duration == AV_NOPTS_VALUE ? 0 : c.format->duration / 1000.0;
+  while (c.Decode()) {
+    video->ms.push_back(av_rescale_q(c.frame->best_effort_timestamp, st->time_base, {1, 1000}));
+    video->keys.push_back(c.frame->key_frame != 0);
+  }
+  return c.flushed;
 }
 
-VideoDecoder::~VideoDecoder() {
-  if (codec_->open) vpx_codec_destroy(&codec_->ctx);
-  delete codec_;
+VideoDecoder::VideoDecoder(const VideoRead& video, bool alpha) : codec_(new Codec) {
+  codec_->alpha = alpha;
+  if (!codec_->Open(video.path.c_str())) avcodec_free_context(&codec_->codec);
 }
+
+VideoDecoder::~VideoDecoder() { delete codec_; }
 
 std::vector<std::uint32_t> VideoDecoder::Next() {
   std::vector<std::uint32_t> rgb;
-  if (!codec_->open || next_ >= video_.frames.size()) return rgb;
-  const std::vector<std::uint8_t>& data = video_.frames[next_++];
-  if (vpx_codec_decode(&codec_->ctx, data.data(), static_cast<unsigned>(data.size()), nullptr, 0) !=
-      VPX_CODEC_OK)
-    return rgb;
-  vpx_codec_iter_t iter = nullptr;
-  const vpx_image_t* im = vpx_codec_get_frame(&codec_->ctx, &iter);
-  if (!im || im->fmt != VPX_IMG_FMT_I420 || static_cast<int>(im->d_w) != video_.width ||
-      static_cast<int>(im->d_h) != video_.height)
-    return rgb;
-  rgb.resize(im->d_w * im->d_h);
-  for (unsigned y = 0; y < im->d_h; ++y)
-    for (unsigned x = 0; x < im->d_w; ++x)
-      rgb[y * im->d_w + x] =
-          RgbOf(im->planes[VPX_PLANE_Y][y * im->stride[VPX_PLANE_Y] + x],
-                im->planes[VPX_PLANE_U][y / 2 * im->stride[VPX_PLANE_U] + x / 2],
-                im->planes[VPX_PLANE_V][y / 2 * im->stride[VPX_PLANE_V] + x / 2]);
+  if (!codec_->codec || !codec_->Decode()) return rgb;
+  const AVFrame* f = codec_->frame;
+  codec_->scale = sws_getCachedContext(
+      codec_->scale, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
+      f->height, codec_->alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32,
+      SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr, nullptr, nullptr);
+  if (!codec_->scale) return rgb;
+  rgb.resize(static_cast<std::size_t>(f->width) * f->height);
+  std::uint8_t* to[1] = {reinterpret_cast<std::uint8_t*>(rgb.data())};
+  const int stride[1] = {f->width * 4};
+  sws_scale(codec_->scale, f->data, f->linesize, 0, f->height, to, stride);
+  if (!codec_->alpha)
+    for (std::uint32_t& p : rgb) p &= 0xFFFFFF;
   return rgb;
 }
 
 std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int pace,
-                                  int* misplaced) {
+                                  int* misplaced, std::vector<double>* atcurves) {
   VideoDecoder decoder(video);
   along = Along();
   along.video = &video;
@@ -254,5 +245,6 @@ std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int 
   RunIn(comparing, pass);
   while (Left() > 0) Compare();
   if (misplaced) *misplaced = along.misplaced;
+  if (atcurves) *atcurves = along.atcurves;
   return along.psnr;
 }

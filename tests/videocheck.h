@@ -1,6 +1,6 @@
-// Reading a recorded video back for the tests and the benchmark: the WebM parsed by libwebm, its
-// VP9 frames decoded by libvpx, and each frame held against the memory screen of a fresh run of
-// the same pass at that frame's moment, by a clock kept here apart from the recorder's own.
+// Reading a recorded video back for the tests and the benchmark as a player reads it, through
+// FFmpeg's demuxers and decoders, and each frame held against the memory screen of a fresh run
+// of the same pass at that frame's moment, by a clock kept here apart from the recorder's own.
 #pragma once
 
 #include <allegro.h>
@@ -12,31 +12,35 @@
 #include "main3.h"
 
 struct VideoRead {
-  std::string doctype, codec;
+  std::string path;
+  std::string container;  // the demuxer's names, as "matroska,webm" or "mov,mp4,m4a,3gp,3g2,mj2"
+  std::string codec;      // the decoder's name, as "vp9" or "h264"
+  std::string pixels;     // the stream's pixel format, as "yuv420p"
+  bool alpha = false;     // the stream says its frames carry alpha
   int width = 0, height = 0;
-  std::uint64_t timecodescale = 0;  // nanoseconds a tick
   double durationms = 0;
-  std::vector<long long> ms;  // when each frame starts: its cluster's time and its own offset
+  std::vector<long long> ms;  // when each frame is shown, in the order it is shown
   std::vector<bool> keys;
-  std::vector<std::vector<std::uint8_t>> frames;
-  std::vector<std::uint64_t> clusters, cues;  // where each cluster is, and where each cue says
+  std::size_t frames() const { return ms.size(); }
 };
 
-// False when libwebm finds the file malformed or cannot read it.
+// Every frame decoded once, its time noted. False when the file is malformed or will not decode.
 bool ReadVideo(const char* path, VideoRead* video);
 
 // Decodes the frames of video one after another into RGB frames of its size.
 class VideoDecoder {
  public:
-  explicit VideoDecoder(const VideoRead& video);
+  // With alpha, a VP9 stream is decoded by libvpx, which reads the alpha beside each frame as a
+  // browser does; FFmpeg's own decoder leaves it out.
+  explicit VideoDecoder(const VideoRead& video, bool alpha = false);
   ~VideoDecoder();
-  // The next frame as 0xRRGGBB, BT.601 limited range back to RGB; empty if it cannot decode.
+  // The next frame as 0xRRGGBB (0xAARRGGBB with alpha), BT.601 limited range back to RGB; empty
+  // when there is none.
   std::vector<std::uint32_t> Next();
 
+  struct Codec;  // the demuxer and decoder open on the file
+
  private:
-  const VideoRead& video_;
-  std::size_t next_ = 0;
-  struct Codec;
   Codec* codec_;
 };
 
@@ -44,6 +48,8 @@ class VideoDecoder {
 // each frame of video's PSNR against the screen as it stood at the frame's moment: every stamp
 // made before it. Frames past the end of the pass are held against the finished screen.
 // misplaced, when given, counts the frames closer to the screen one stamp before or after
-// their moment than to their own.
+// their moment than to their own; atcurves, when given, gets the PSNR of each frame whose moment
+// is a curve's start, the screens a press can save.
 std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int pace,
-                                  int* misplaced = nullptr);
+                                  int* misplaced = nullptr,
+                                  std::vector<double>* atcurves = nullptr);

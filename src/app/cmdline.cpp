@@ -16,6 +16,7 @@
 
 #include "helptext.h"
 #include "letters.h"
+#include "record.h"
 #include "safesave.h"
 #include "say.h"
 #include "xwindows.h"
@@ -147,8 +148,8 @@ std::string TakeOutput(const char* value, Options* o) {
 
 std::string TakeRecord(const char* value, Options* o) {
   if (std::string why = NameProblem("--record", value); !why.empty()) return why;
-  if (!EndsWith(value, ".gif") && !EndsWith(value, ".webm"))
-    return "--record takes a file name ending in .gif or .webm, not " + Quoted(value);
+  if (KindOf(value) == RecordKind::kNone)
+    return "--record takes a file name ending in .gif, .webm, .mp4 or .mkv, not " + Quoted(value);
   o->record = value;
   return "";
 }
@@ -264,17 +265,20 @@ const OptionSpec kOptionTable[] = {
      "display opens."},
     {"record", 0, "FILE", TakeRecord,
      "write one whole pass with no display at all, and end: FILE.gif as an animated GIF "
-     "(--record pass.gif), FILE.webm as a VP9 video in WebM, 30 frames a second of the pass's "
-     "own time, the pen seen moving along its curves (--record pass.webm); it prints the "
-     "frames and the size",
+     "(--record pass.gif), FILE.webm as VP9 video in WebM, FILE.mp4 as H.264 in MP4, FILE.mkv as "
+     "VP9 in Matroska, 30 frames a second of the pass's own time, the pen seen moving along its "
+     "curves (--record pass.mp4); it prints the frames and the size",
      "In a GIF the script gets a frame at the start of every curve, exactly the screen a press "
      "would save there, and the finished screen last; a text gets a frame every 140 stamps. "
      "When the pen has more than 255 colours they are quantized, and it says so. A video's "
-     "frames are timed as the GIF's are (ten of the script's curves a second, or --pace), each "
+     "frames are timed on the same clock (ten of the script's curves a second, or --pace), each "
      "the screen as the pass has drawn it by then; the finished screen is held a second. Its "
-     "colours are BT.601 limited range with the chroma halved each way; its PSNR against the "
-     "screen each frame shows is at least 35 dB (33 dB with --half). Every option that goes "
-     "with a GIF goes with a video; any other ending than .gif or .webm is refused."},
+     "colours are BT.601 limited range with the chroma halved each way; of the script at full "
+     "size, every frame at a curve's start is at least 37 dB from the screen it shows. MP4 has its "
+     "index at the front, so a "
+     "browser plays it while it loads. Video is encoded by FFmpeg's libraries, loaded only then, "
+     "on a thread of its own, and written as it goes. Every option that goes with a GIF goes "
+     "with a video; any other ending than .gif, .webm, .mp4 or .mkv is refused."},
     {"half", 0, nullptr, Raise<&Options::half>,
      "with --record: half the size each way, every pixel the average of four, in linear light",
      nullptr},

@@ -44,6 +44,7 @@ Mode Traced(const Mode& under) {
   const char* named = std::getenv("INKSTRIP_TRACE");
   if (!named || !*named) return under;
   path = named;
+  marks.clear();
   marks.reserve(1 << 20);
   nextcurve = under.curvestart;
   nextstamp = under.stampdrawn;
@@ -62,4 +63,5 @@ void EndTrace() {
   }
   for (const Mark& m : marks) std::fprintf(f, "%c %lld\n", m.kind, m.ns);
   if (std::fclose(f) != 0) Say("cannot write the trace " + Quoted(path), "the write failed");
+  path.clear();
 }

@@ -5,8 +5,9 @@
 
 #include "mode.h"
 
-// The given mode with its curve starts and paced stamps noted on their way to its own.
+// The given mode with its curve starts and paced stamps noted on their way to its own; what an
+// earlier trace noted is dropped.
 Mode Traced(const Mode& under);
 
-// Writes what was noted; called once as the program ends normally.
+// Writes what was noted, once; called as the program ends normally.
 void EndTrace();

@@ -3,7 +3,6 @@
 // start of curves, so each is exactly the screen a press at that moment would have saved.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "main3.h"
@@ -19,22 +18,23 @@ constexpr double kHoldLastSeconds = 1;  // the finished screen stays this long a
 constexpr int kTextFrameStamps = kSamples;
 
 struct RecordPlan {
-  int stampsperframe = 0;     // a frame at the first curve start this many stamps after the last
-  double pace = 0;            // curves a second the frames are timed at; 0: the default pace
-  bool half = false;          // half size each way, each pixel the average of four
+  int stampsperframe = 0;    // a GIF frame at the first curve start this many stamps after the last
+  double pace = 0;           // curves a second the frames are timed at; 0: the default pace
+  bool half = false;         // half size each way, each pixel the average of four
+  bool transparent = false;  // the black paper left transparent, the ink alone opaque
   int width = 0, height = 0;  // the frames' size, the screen in their middle; 0: the screen's
 };
 
-// The size of a plan's frames: the size it names, or the screen's, or half of it.
-void FrameSize(const RecordPlan& plan, int* w, int* h);
+// The endings --record takes, and what each makes.
+enum class RecordKind { kNone, kGif, kWebm, kMp4, kMkv };
+RecordKind KindOf(const std::string& path);
+// Whether a recording of this kind can keep the paper transparent.
+bool KeepsTransparency(RecordKind kind);
 
 // Writes pass(), run once on the memory screen with the ball loaded, into path as an animated
-// GIF, or as a WebM video when path ends in .webm, whole or not at all; prints what it made on
-// stdout before the file takes its name. On failure, running out of memory or stdout failing
-// included, says why on stderr and leaves no file behind; a stop signal ends the recording early,
-// at any stage, and leaves none either. Until the file is begun nothing needs tidying, so
-// StopAtOnce, when on, stays on until then.
+// GIF, or as a video when path ends in .webm, .mp4 or .mkv, whole or not at all; prints what it
+// made on stdout before the file takes its name. On failure, running out of memory or stdout
+// failing included, says why on stderr and leaves no file behind; a stop signal ends the
+// recording early, at any stage, and leaves none either. Until the file is begun nothing needs
+// tidying, so StopAtOnce, when on, stays on until then.
 bool RecordPass(const Pass& pass, const std::string& path, const RecordPlan& plan);
-
-// The line that says what was made, on stdout; whether stdout took it.
-bool ReportRecorded(const std::string& path, int frames, int width, int height, std::size_t bytes);

@@ -1,278 +1,406 @@
-// Recording one pass as a VP9 video through libvpx, put in WebM by our own writer. The clock is
-// the GIF's: stamps at 1400 a second, or curves at --pace with each curve's stamps spread evenly
-// over its time. After every stamp, each frame whose moment has come before the next stamp is
-// taken, so frame n shows every stamp made before n / 30 s; the last screen is held a second.
+// The video writers: frames go through a short queue to an encoder thread, which converts them
+// to YUV with libswscale, encodes them with libavcodec and muxes them with libavformat straight
+// into the private file, so memory stays the same however long the pass. A stop signal never
+// waits for the encoder: the file is let go at once and the thread ends on its own.
 #include "video.h"
 
-#include <allegro.h>
-#include <vpx/vp8cx.h>
-#include <vpx/vpx_encoder.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
-#include <cstdint>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <new>
-#include <vector>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
-#include "colours.h"
-#include "geometry.h"
-#include "main3.h"
-#include "mode.h"
-#include "safesave.h"
-#include "say.h"
+#include "avlibs.h"
 #include "stopping.h"
-#include "stroke.h"
-#include "webm.h"
 
 namespace {
 
-// Screen content: mostly black with thin strokes, which a screen-tuned encoder at a fixed, fine
-// quantizer keeps sharp; a keyframe every two seconds lets a player seek. libvpx cannot be cut
-// short inside a frame, so each must take well under the 0.1 s a stop signal is given: the
-// real-time deadline takes about 5 ms a frame at full size, where good quality took 30 ms and a
-// keyframe over 100 ms, for a file 2.4 times smaller. A finer quantizer gained under 1 dB for
-// twice the bytes: the 4:2:0 chroma bounds the PSNR near 39 dB whatever is chosen.
-constexpr int kKeyframeEvery = 2 * kVideoFps;  // frames
-constexpr unsigned kQuality = 20;              // the constant quantizer level, 0 (best) to 63
-constexpr int kCpuUsed = 8;                    // libvpx's speed step: higher is faster
-constexpr unsigned long kDeadline = VPX_DL_REALTIME;
-constexpr double kTimeSlack = 1e-9;  // seconds: a frame on a stamp's moment counts
-constexpr const char* kApp = "inkstrip " INKSTRIP_VERSION;
-
-// BT.601 in limited range, the studio swing players assume when a VP9 stream says nothing of its
-// colours: luma 16 to 235, chroma 16 to 240 about 128, in 8-bit fixed point.
-constexpr int kLumaFloor = 16, kChromaMid = 128;
-
-std::uint8_t Luma(int r, int g, int b) {
-  return static_cast<std::uint8_t>(((66 * r + 129 * g + 25 * b + 128) >> 8) + kLumaFloor);
-}
-std::uint8_t BlueDiff(int r, int g, int b) {
-  return static_cast<std::uint8_t>(((-38 * r - 74 * g + 112 * b + 128) >> 8) + kChromaMid);
-}
-std::uint8_t RedDiff(int r, int g, int b) {
-  return static_cast<std::uint8_t>(((112 * r - 94 * g - 18 * b + 128) >> 8) + kChromaMid);
-}
-
-struct Recording {
-  RecordPlan plan;
-  std::string path;
-  Pass pass;
-  int w = 0, h = 0;
-  vpx_codec_ctx_t codec{};
-  bool open = false;
-  vpx_image_t* image = nullptr;
-  std::vector<Pixel> rows[2];  // two rows of the frame, for one row of chroma
-  bool changed = true;         // stamps since the image was made
-  Movie movie;
-  long long taken = 0;   // frames given to the encoder
-  long long stamps = 0;  // in the whole pass
-  long long curves = 0;  // begun
-  int samples = 1, stampsincurve = 0;
-  int error = 0;  // errno that ended it
+// The settings for this content, mostly still paper and thin strokes moving left, chosen by
+// measurement of the script's pass at full size (bench/record.sh): the smallest file whose every
+// curve start's frame is at least 37 dB from the screen, encoded in less than the pass's time.
+struct Codec {
+  const char* container;  // libavformat's name for the muxer
+  const char* encoder;    // libavcodec's name for the encoder
+  const char* options;    // the encoder's options, key=value:key=value
+  const char* muxing;     // the muxer's options
 };
 
-Recording vid;
+// VP9: constant quality (crf with no bitrate cap), the good-quality deadline at speed 4, every
+// frame out as it goes in. crf 28 made 132 KiB at 37.6 dB, 30 makes 117 KiB at 37.4 dB, 32 fell
+// under 37 dB; speed 3 saved 2 KiB for 20% more time, 5 cost 5 KiB; the real-time deadline made
+// 2.4 times the bytes. Adaptive quantization only cost bytes here; libvpx's screen-content
+// tuning changed neither bytes nor dB on this pass, and is kept for pens and texts it may help.
+constexpr Codec kVp9 = {"webm", "libvpx-vp9",
+                        "deadline=good:cpu-used=4:crf=30:b=0:tune-content=screen:lag-in-frames=0:"
+                        "aq-mode=0",
+                        ""};
+constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, ""};
+// H.264: yuv420p as every player takes it, the index at the front so a browser plays the file
+// while it loads. x264's default look-ahead of 30 frames took 57 MB more memory than 10 for the
+// same bytes; crf 22 fell to 37.2 dB, 20 gives 37.8 dB in 168 KiB; the slower presets gained
+// under 2% for 10 MB more.
+constexpr Codec kH264 = {"mp4", "libx264", "preset=fast:crf=20:tune=animation:rc-lookahead=10",
+                         "movflags=+faststart"};
 
-// The moment of the next stamp, in seconds from the start of the pass.
-double Now() {
-  if (vid.plan.pace <= 0) return static_cast<double>(vid.stamps) / kStampsPerSecond;
-  if (vid.curves == 0) return 0;
-  return (static_cast<double>(vid.curves - 1) +
-          static_cast<double>(vid.stampsincurve) / vid.samples) /
-         vid.plan.pace;
+// A keyframe every 5 s lets a player seek to within that; one per 10 s saved 11% of the script's
+// bytes, but seeking a long feed's recording would decode that much more.
+constexpr int kKeyframeEvery = 5 * kVideoFps;  // frames
+constexpr int kQueueFrames = 2;                // frames waiting for the encoder at most
+constexpr int kIoBufferBytes = 64 * 1024;
+constexpr auto kLookAgain = std::chrono::milliseconds(5);  // how often a wait sees a stop
+constexpr auto kStopWait = std::chrono::milliseconds(10);  // a stop waits this long for the thread
+constexpr int kLogLine = 512;  // bytes of a library's message that are read
+constexpr const char* kApp = "inkstrip " INKSTRIP_VERSION;
+
+// The encoders say that memory ran out only in words: libvpx's failures reach us as "invalid
+// argument" or "invalid data", x264's as "external error".
+std::atomic<bool> memoryshort{false};
+
+void Heard(void*, int level, const char* format, va_list args) {
+  if (level > AV_LOG_ERROR) return;  // nothing else is said: a failure is said in our own line
+  char line[kLogLine];
+  std::vsnprintf(line, sizeof line, format, args);
+  if (strcasestr(line, "alloc")) memoryshort = true;
 }
 
-double FrameTime(long long n) { return static_cast<double>(n) / kVideoFps; }
+// 0 for success, as libav's own codes have it.
+int ErrnoOf(int averror) {
+  if (averror >= 0) return 0;
+  if (memoryshort || averror == AVERROR(ENOMEM)) return ENOMEM;
+  if (averror > -4096) return -averror;  // AVERROR(e) of a system errno e
+  return EIO;
+}
 
-// At half size each pixel is the linear-light average of its four, as the GIF's are.
-void FrameRow(int y, Pixel* out) {
-  if (!vid.plan.half) return FramedRow(y, vid.w, vid.h, out);
-  static std::vector<Pixel> two[2];
-  for (int k = 0; k < 2; ++k) {
-    two[k].resize(screen->w);
-    FramedRow(2 * y + k, screen->w, screen->h, two[k].data());
+// One recording's encoder, shared by the drawing and the encoding thread; whichever lets go of
+// it last frees it.
+struct Encoding {
+  // The file: written only while wanted, under io, so that a let-go file is never touched.
+  std::mutex io;
+  DescriptorSink* sink = nullptr;  // its descriptor, and the file's length once whole
+  int fd = -1;
+  bool wanted = true;
+  int ioerror = 0;
+
+  // The queue, under lock.
+  std::mutex lock;
+  std::condition_variable moved;
+  std::deque<Frame> queue;
+  std::vector<Frame> spare;  // frames the encoder is done with, for the drawing to fill again
+  bool ended = false;        // no more frames come
+  bool quit = false;         // the file is let go: stop at once
+  bool done = false;         // the thread has finished
+  int error = 0;             // errno that ended the encoding
+  int frames = 0;            // encoded
+
+  FrameShape shape;
+  AVFormatContext* format = nullptr;
+  AVCodecContext* codec = nullptr;
+  AVStream* stream = nullptr;
+  SwsContext* scale = nullptr;
+  AVFrame* picture = nullptr;
+  AVPacket* packet = nullptr;
+  bool header = false;
+
+  ~Encoding() {
+    av.sws_freeContext(scale);
+    av.av_frame_free(&picture);
+    av.av_packet_free(&packet);
+    av.avcodec_free_context(&codec);
+    if (format) {
+      if (format->pb) av.av_freep(&format->pb->buffer);
+      av.avio_context_free(&format->pb);
+      av.avformat_free_context(format);
+    }
   }
-  for (int x = 0; x < vid.w; ++x) {
-    const Pixel four[4] = {two[0][2 * x], two[0][2 * x + 1], two[1][2 * x], two[1][2 * x + 1]};
-    out[x] = Mix(four);
+};
+
+std::shared_ptr<Encoding> current;
+std::thread encoder;
+
+int WriteOut(void* opaque, std::uint8_t* bytes, int n) {
+  Encoding* e = static_cast<Encoding*>(opaque);
+  const std::lock_guard<std::mutex> hold(e->io);
+  if (!e->wanted) return AVERROR(ECANCELED);
+  for (int done = 0; done < n;) {
+    const ssize_t wrote = write(e->fd, bytes + done, static_cast<std::size_t>(n - done));
+    if (wrote < 0 && errno == EINTR) continue;
+    if (wrote <= 0) {
+      e->ioerror = wrote < 0 ? errno : EIO;
+      return AVERROR(e->ioerror);
+    }
+    done += static_cast<int>(wrote);
   }
+  return n;
 }
 
-int R(Pixel p) { return p >> 16 & 0xFF; }
-int G(Pixel p) { return p >> 8 & 0xFF; }
-int B(Pixel p) { return p & 0xFF; }
-
-// One row of chroma from two rows of the frame, each chroma sample from the average of its four.
-void ConvertRows(int y) {
-  vpx_image_t* im = vid.image;
-  for (int k = 0; k < 2; ++k) {
-    const Pixel* row = vid.rows[k].data();
-    std::uint8_t* luma = im->planes[VPX_PLANE_Y] + (y + k) * im->stride[VPX_PLANE_Y];
-    for (int x = 0; x < vid.w; ++x) luma[x] = Luma(R(row[x]), G(row[x]), B(row[x]));
+std::int64_t SeekIn(void* opaque, std::int64_t offset, int whence) {
+  Encoding* e = static_cast<Encoding*>(opaque);
+  const std::lock_guard<std::mutex> hold(e->io);
+  if (!e->wanted) return AVERROR(ECANCELED);
+  if (whence == AVSEEK_SIZE) {
+    struct stat st;
+    return fstat(e->fd, &st) == 0 ? st.st_size : AVERROR(errno);
   }
-  std::uint8_t* u = im->planes[VPX_PLANE_U] + y / 2 * im->stride[VPX_PLANE_U];
-  std::uint8_t* v = im->planes[VPX_PLANE_V] + y / 2 * im->stride[VPX_PLANE_V];
-  for (int x = 0; x < vid.w; x += 2) {
-    const Pixel four[4] = {vid.rows[0][x], vid.rows[0][x + 1], vid.rows[1][x], vid.rows[1][x + 1]};
-    int r = 0, g = 0, b = 0;
-    for (const Pixel p : four) r += R(p), g += G(p), b += B(p);
-    r = (r + 2) / 4, g = (g + 2) / 4, b = (b + 2) / 4;
-    u[x / 2] = BlueDiff(r, g, b);
-    v[x / 2] = RedDiff(r, g, b);
-  }
+  const off_t at = lseek(e->fd, offset, whence & ~AVSEEK_FORCE);
+  return at < 0 ? AVERROR(errno) : at;
 }
 
-// A stop signal cuts the conversion short: the image is never encoded then.
-void Convert() {
-  if (!vid.changed) return;
-  for (int y = 0; y < vid.h; y += 2) {
-    if (stopsignal) return;
-    for (int k = 0; k < 2; ++k) FrameRow(y + k, vid.rows[k].data());
-    ConvertRows(y);
-  }
-  vid.changed = false;
+// BT.601 in limited range, as players assume of a stream at this size, said in the stream too.
+void Describe(AVCodecContext* c, const FrameShape& shape) {
+  c->width = shape.width;
+  c->height = shape.height;
+  c->time_base = {1, kVideoFps};
+  c->framerate = {kVideoFps, 1};
+  c->gop_size = kKeyframeEvery;
+  c->thread_count = 1;
+  c->pix_fmt = shape.alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
+  c->color_range = AVCOL_RANGE_MPEG;
+  c->colorspace = AVCOL_SPC_SMPTE170M;
+  c->color_primaries = AVCOL_PRI_SMPTE170M;
+  c->color_trc = AVCOL_TRC_SMPTE170M;
 }
 
-int ErrnoFor(vpx_codec_err_t err) { return err == VPX_CODEC_MEM_ERROR ? ENOMEM : EIO; }
-
-// Encodes image (nullptr: flushes the encoder) and keeps what comes out.
-bool Encode(const vpx_image_t* image) {
-  const vpx_codec_err_t err = vpx_codec_encode(&vid.codec, image, vid.taken, 1, 0, kDeadline);
-  if (err != VPX_CODEC_OK) {
-    vid.error = ErrnoFor(err);
-    return false;
-  }
-  vpx_codec_iter_t iter = nullptr;
-  while (const vpx_codec_cx_pkt_t* pkt = vpx_codec_get_cx_data(&vid.codec, &iter)) {
-    if (pkt->kind != VPX_CODEC_CX_FRAME_PKT) continue;
-    const std::uint8_t* bytes = static_cast<const std::uint8_t*>(pkt->data.frame.buf);
-    vid.movie.frames.push_back({Bytes(bytes, bytes + pkt->data.frame.sz),
-                                (pkt->data.frame.flags & VPX_FRAME_IS_KEY) != 0});
-  }
-  return true;
+int OpenCodec(Encoding* e, const Codec& kind) {
+  const AVCodec* found = av.avcodec_find_encoder_by_name(kind.encoder);
+  if (!found) return ENOSYS;
+  if (!(e->codec = av.avcodec_alloc_context3(found))) return ENOMEM;
+  Describe(e->codec, e->shape);
+  if (e->format->oformat->flags & AVFMT_GLOBALHEADER)
+    e->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  // Every option must be taken: one the encoder does not know is a fault of ours, not a setting.
+  AVDictionary* options = nullptr;
+  int err = av.av_dict_parse_string(&options, kind.options, "=", ":", 0);
+  if (err >= 0) err = av.avcodec_open2(e->codec, found, &options);
+  if (err >= 0 && av.av_dict_count(options) > 0) err = AVERROR(EINVAL);
+  av.av_dict_free(&options);
+  if (err < 0) return ErrnoOf(err);
+  if (!(e->stream = av.avformat_new_stream(e->format, nullptr))) return ENOMEM;
+  e->stream->time_base = e->codec->time_base;
+  e->stream->avg_frame_rate = e->codec->framerate;  // the frames' length, the last one's too
+  if ((err = av.avcodec_parameters_from_context(e->stream->codecpar, e->codec)) < 0)
+    return ErrnoOf(err);
+  const AVPixelFormat from = e->shape.alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
+  e->scale = av.sws_getContext(
+      e->shape.width, e->shape.height, from, e->shape.width, e->shape.height, e->codec->pix_fmt,
+      SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
+  if (!e->scale || !(e->picture = av.av_frame_alloc()) || !(e->packet = av.av_packet_alloc()))
+    return ENOMEM;
+  e->picture->format = e->codec->pix_fmt;
+  e->picture->width = e->shape.width;
+  e->picture->height = e->shape.height;
+  return ErrnoOf(av.av_frame_get_buffer(e->picture, 0));
 }
 
-// The screen as it stands, as the next frame; false when a stop or a failure ends the taking.
-bool TakeFrame() {
-  Convert();
-  if (stopsignal || !Encode(vid.image)) return false;
-  ++vid.taken;
-  return true;
-}
-
-// The frames due up to the given moment, each the screen as it stands.
-void TakeUntil(double seconds) {
-  while (!vid.error && !stopsignal && FrameTime(vid.taken) <= seconds + kTimeSlack)
-    if (!TakeFrame()) break;
-  if (vid.error) escape = true;  // nothing more can be written: let the pass run out
-}
-
-void OnCurve(const int*, int samples) {
-  ++vid.curves;
-  vid.samples = samples;
-  vid.stampsincurve = 0;
-  TakeUntil(Now());
-}
-
-void OnStamp() {
-  ++vid.stamps;
-  ++vid.stampsincurve;
-  vid.changed = true;
-  TakeUntil(Now());
-}
-
-// The finished screen, from the end of the pass for a second.
-void Hold() {
-  const double end = Now() + kHoldLastSeconds;
-  while (!vid.error && !stopsignal && FrameTime(vid.taken) < end - kTimeSlack)
-    if (!TakeFrame()) break;
-  vid.movie.seconds = end;
-}
-
-vpx_codec_err_t Open() {
-  vpx_codec_enc_cfg_t cfg;
-  vpx_codec_err_t err = vpx_codec_enc_config_default(vpx_codec_vp9_cx(), &cfg, 0);
-  if (err != VPX_CODEC_OK) return err;
-  cfg.g_w = static_cast<unsigned>(vid.w);
-  cfg.g_h = static_cast<unsigned>(vid.h);
-  cfg.g_timebase = {1, kVideoFps};
-  cfg.g_threads = 1;
-  cfg.g_lag_in_frames = 0;  // each frame comes out as it goes in
-  cfg.rc_end_usage = VPX_Q;
-  cfg.rc_min_quantizer = 0;
-  cfg.rc_max_quantizer = kQuality;
-  cfg.kf_mode = VPX_KF_AUTO;
-  cfg.kf_max_dist = kKeyframeEvery;
-  err = vpx_codec_enc_init(&vid.codec, vpx_codec_vp9_cx(), &cfg, 0);
-  if (err != VPX_CODEC_OK) return err;
-  vid.open = true;
-  if ((err = vpx_codec_control(&vid.codec, VP8E_SET_CPUUSED, kCpuUsed)) != VPX_CODEC_OK ||
-      (err = vpx_codec_control(&vid.codec, VP8E_SET_CQ_LEVEL, kQuality)) != VPX_CODEC_OK ||
-      (err = vpx_codec_control(&vid.codec, VP9E_SET_TUNE_CONTENT, VP9E_CONTENT_SCREEN)) !=
-          VPX_CODEC_OK)
-    return err;
-  vid.image = vpx_img_alloc(nullptr, VPX_IMG_FMT_I420, static_cast<unsigned>(vid.w),
-                            static_cast<unsigned>(vid.h), 1);
-  return vid.image ? VPX_CODEC_OK : VPX_CODEC_MEM_ERROR;
-}
-
-void Close() {
-  if (vid.open) vpx_codec_destroy(&vid.codec);
-  vid.open = false;
-  if (vid.image) vpx_img_free(vid.image);
-  vid.image = nullptr;
-}
-
-// Every frame the encoder was given must have come out, once each.
-int Encoded() {
-  if (const vpx_codec_err_t err = Open(); err != VPX_CODEC_OK) return ErrnoFor(err);
-  for (auto& row : vid.rows) row.resize(static_cast<std::size_t>(vid.w));
-  Mode video;
-  video.curvestart = OnCurve;
-  video.stampmade = OnStamp;
-  RunIn(video, vid.pass);
-  if (vid.taken > 0 && !vid.error && !stopsignal) {
-    Hold();
-    if (!vid.error && !stopsignal) Encode(nullptr);
-  }
-  if (stopsignal) return ECANCELED;
-  if (vid.error) return vid.error;
-  return vid.taken > 0 && static_cast<long long>(vid.movie.frames.size()) == vid.taken ? 0 : EIO;
-}
-
-int Written(DescriptorSink* sink) {
-  const int err = Encoded();
-  Close();
-  if (err) return err;
-  vid.movie.width = vid.w;
-  vid.movie.height = vid.h;
-  vid.movie.fps = kVideoFps;
-  vid.movie.app = kApp;
-  const Bytes file = WebmFile(vid.movie);
-  if (stopsignal) return ECANCELED;
-  if (!PutBytes(sink, file.data(), file.size())) return sink->error;
-  return ReportRecorded(vid.path, static_cast<int>(vid.taken), vid.w, vid.h, sink->total)
-             ? 0
-             : ECANCELED;
-}
-
-// Memory that runs out part way ends it like a failed write, so the private file goes too.
-int Write(DescriptorSink* sink, void*) {
-  try {
-    return Written(sink);
-  } catch (const std::bad_alloc&) {
-    Close();
+// The muxer writes through our descriptor; MP4's index is moved to the front at the end by
+// reading the file again, which it opens by this name.
+int OpenFile(Encoding* e, const Codec& kind) {
+  if (av.avformat_alloc_output_context2(&e->format, nullptr, kind.container, nullptr) < 0 ||
+      !e->format)
+    return ENOMEM;
+  e->format->url = av.av_strdup(("/proc/self/fd/" + std::to_string(e->fd)).c_str());
+  void* buffer = av.av_malloc(kIoBufferBytes);
+  if (!buffer || !e->format->url) {
+    av.av_free(buffer);
     return ENOMEM;
   }
+  e->format->pb = av.avio_alloc_context(static_cast<unsigned char*>(buffer), kIoBufferBytes, 1, e,
+                                        nullptr, WriteOut, SeekIn);
+  if (!e->format->pb) {
+    av.av_free(buffer);
+    return ENOMEM;
+  }
+  e->format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_BITEXACT;
+  av.av_dict_set(&e->format->metadata, "encoder", kApp, 0);
+  return 0;
+}
+
+int WriteHeader(Encoding* e, const Codec& kind) {
+  AVDictionary* options = nullptr;
+  int err = av.av_dict_parse_string(&options, kind.muxing, "=", ":", 0);
+  if (err >= 0) err = av.avformat_write_header(e->format, &options);
+  if (err >= 0 && av.av_dict_count(options) > 0) err = AVERROR(EINVAL);
+  av.av_dict_free(&options);
+  if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
+  e->header = true;
+  return 0;
+}
+
+// Everything the encoder has made, into the file.
+int Drain(Encoding* e) {
+  for (;;) {
+    int err = av.avcodec_receive_packet(e->codec, e->packet);
+    if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return 0;
+    if (err < 0) return ErrnoOf(err);
+    if (e->packet->duration == 0) e->packet->duration = 1;  // so the last frame lasts its time
+    av.av_packet_rescale_ts(e->packet, e->codec->time_base, e->stream->time_base);
+    e->packet->stream_index = e->stream->index;
+    err = av.av_interleaved_write_frame(e->format, e->packet);
+    if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
+  }
+}
+
+int Encode(Encoding* e, const Frame& frame) {
+  if (const int err = av.av_frame_make_writable(e->picture); err < 0) return ErrnoOf(err);
+  const std::uint8_t* from[1] = {reinterpret_cast<const std::uint8_t*>(frame.data())};
+  const int stride[1] = {e->shape.width * static_cast<int>(sizeof(Pixel))};
+  av.sws_scale(e->scale, from, stride, 0, e->shape.height, e->picture->data, e->picture->linesize);
+  e->picture->pts = e->frames;
+  if (const int err = av.avcodec_send_frame(e->codec, e->picture); err < 0) return ErrnoOf(err);
+  ++e->frames;
+  return Drain(e);
+}
+
+int Complete(Encoding* e) {
+  if (const int err = av.avcodec_send_frame(e->codec, nullptr); err < 0) return ErrnoOf(err);
+  if (const int err = Drain(e)) return err;
+  const int err = av.av_write_trailer(e->format);
+  if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
+  return 0;
+}
+
+// The next frame to encode, or nothing when the frames have ended or the file is let go.
+bool Next(Encoding* e, Frame* frame) {
+  std::unique_lock<std::mutex> held(e->lock);
+  e->moved.wait(held, [e] { return e->quit || e->ended || !e->queue.empty(); });
+  if (e->quit || e->queue.empty()) return false;
+  *frame = std::move(e->queue.front());
+  e->queue.pop_front();
+  e->moved.notify_all();
+  return true;
+}
+
+void Encoder(std::shared_ptr<Encoding> e) {
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);  // the drawing answers the signals
+  int err = 0;
+  try {
+    Frame frame;
+    while (!err && Next(e.get(), &frame)) {
+      err = Encode(e.get(), frame);
+      const std::lock_guard<std::mutex> hold(e->lock);
+      e->spare.push_back(std::move(frame));
+    }
+    bool quit;
+    {
+      const std::lock_guard<std::mutex> hold(e->lock);
+      quit = e->quit;
+    }
+    if (!err && !quit) err = Complete(e.get());
+  } catch (const std::bad_alloc&) {
+    err = ENOMEM;
+  }
+  const std::lock_guard<std::mutex> hold(e->lock);
+  e->error = err;
+  e->done = true;
+  e->moved.notify_all();
+}
+
+int Begin(const Codec& kind, DescriptorSink* sink, const FrameShape& shape) {
+  av.av_log_set_callback(Heard);
+  memoryshort = false;
+  current = std::make_shared<Encoding>();
+  current->sink = sink;
+  current->fd = sink->fd;
+  current->shape = shape;
+  if (const int err = OpenFile(current.get(), kind)) return err;
+  if (const int err = OpenCodec(current.get(), kind)) return err;
+  if (const int err = WriteHeader(current.get(), kind)) return err;
+  try {
+    encoder = std::thread(Encoder, current);
+  } catch (const std::system_error&) {
+    return ENOMEM;  // no room for the thread's stack
+  }
+  return 0;
+}
+
+std::string Prepare(const FrameShape&) { return LoadAvLibs(); }
+
+int BeginWebm(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9, sink, shape); }
+int BeginMp4(DescriptorSink* sink, const FrameShape& shape) { return Begin(kH264, sink, shape); }
+int BeginMkv(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9Mkv, sink, shape); }
+
+// Waits, seeing a stop signal, until the encoder has room for a frame or has finished.
+int AwaitEncoder(std::unique_lock<std::mutex>* held, bool finishing) {
+  Encoding* e = current.get();
+  for (;;) {
+    if (e->done) return e->error ? e->error : (finishing ? 0 : EIO);
+    if (!finishing && e->queue.size() < kQueueFrames) return 0;
+    if (stopsignal) return ECANCELED;
+    e->moved.wait_for(*held, kLookAgain);
+  }
+}
+
+int Put(const Frame& frame, double) {
+  Encoding* e = current.get();
+  std::unique_lock<std::mutex> held(e->lock);
+  if (const int err = AwaitEncoder(&held, false)) return err;
+  Frame copy;
+  if (!e->spare.empty()) {
+    copy = std::move(e->spare.back());
+    e->spare.pop_back();
+  }
+  held.unlock();
+  copy.assign(frame.begin(), frame.end());
+  held.lock();
+  e->queue.push_back(std::move(copy));
+  e->moved.notify_all();
+  return 0;
+}
+
+int Finish(double, int* frames) {
+  Encoding* e = current.get();
+  std::unique_lock<std::mutex> held(e->lock);
+  e->ended = true;
+  e->moved.notify_all();
+  if (const int err = AwaitEncoder(&held, true)) return err;
+  *frames = e->frames;
+  struct stat st;
+  if (fstat(e->fd, &st) != 0) return errno;
+  e->sink->total = static_cast<std::size_t>(st.st_size);
+  return 0;
+}
+
+// A file no longer wanted is let go at once: the thread is waited for only a moment, and left
+// to end on its own should a frame keep it longer.
+void Close(bool wanted) {
+  if (!current) return;
+  Encoding* e = current.get();
+  if (!wanted) {
+    const std::lock_guard<std::mutex> hold(e->io);
+    e->wanted = false;
+  }
+  if (encoder.joinable()) {
+    std::unique_lock<std::mutex> held(e->lock);
+    e->quit = true;
+    e->moved.notify_all();
+    const bool done = e->moved.wait_for(held, kStopWait, [e] { return e->done; });
+    held.unlock();
+    if (done) {
+      encoder.join();
+    } else {
+      encoder.detach();
+    }
+  }
+  current.reset();
 }
 
 }  // namespace
 
-bool RecordVideo(const Pass& pass, const std::string& path, const RecordPlan& plan) {
-  vid = Recording();
-  vid.plan = plan;
-  vid.path = path;
-  vid.pass = pass;
-  FrameSize(plan, &vid.w, &vid.h);
-  StopAtOnce(false);  // from here on there is a file to remove first
-  return SaveWhole(path.c_str(), Write, nullptr);
-}
+const FrameWriter kWebmWriter = {kVideoFps, Prepare, BeginWebm, Put, Finish, Close};
+const FrameWriter kMp4Writer = {kVideoFps, Prepare, BeginMp4, Put, Finish, Close};
+const FrameWriter kMkvWriter = {kVideoFps, Prepare, BeginMkv, Put, Finish, Close};

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end recordings: a pass written to a GIF with no display at all or with one that is not
-# there, a small one of the user's words timed by --pace, and the same as a WebM video.
+# there, a small one of the user's words timed by --pace, and the same as WebM, MP4 and Matroska
+# video.
 # Usage: recording.sh path/to/inkstrip path/to/bmpsamples path/to/closewindow path/to/dumpmatch
 #   path/to/libraise_early.so
 . "$(dirname "$(realpath "$0")")/common.sh"
@@ -19,21 +20,27 @@ run_refused_on unset --record words.gif --half --text "Ink, on a strip" --pace 1
   [ "$(identify -format "%T\n" "$case_dir/words.gif" | sort -un | tr "\n" " ")" = "2 100 " ]
 judge "--record --half --text: a small GIF of the words, its frames timed by --pace"
 
-# A video of the words: an EBML file of DocType webm, one frame at the fast pace and 30 of the
-# hold, with nothing else left behind.
-new_case record_webm
-run_refused_on unset --record words.webm --text "Ink, on a strip" --pace 10000 --vary --seed 7
-[ "$rc" = 0 ] && [ ! -s "$case_dir/err" ] &&
-  [ "$(cat "$case_dir/out")" = "inkstrip: recorded 'words.webm': 31 frames, 1024x768, $(((\
-    $(stat -c %s "$case_dir/words.webm") + 512) / 1024)) KB" ] &&
-  [ "$(head -c 4 "$case_dir/words.webm" | od -An -tx1 | tr -d ' ')" = 1a45dfa3 ] &&
-  head -c 64 "$case_dir/words.webm" | grep -qa webm &&
-  [ "$(left_in "$case_dir")" = "ball4.bmp err out words.webm " ]
-judge "--record x.webm with DISPLAY unset: a WebM, status 0, the report line, nothing else left"
-run_refused_on unset --record words.mp4
-[ "$rc" = 2 ] && grep -q "^inkstrip: --record takes a file name ending in .gif or .webm, not 'words.mp4'" \
-  "$case_dir/err" && [ "$(left_in "$case_dir")" = "ball4.bmp err out words.webm " ]
-judge "--record with another ending: refused naming both, status 2"
+# A video of the words in each container: one frame at the fast pace and 30 of the hold, the
+# report line, nothing else left behind, and a file ffprobe reads without a word of warning, with
+# the codec and the pixel format the ending promises.
+for made in "words.webm vp9 yuv420p" "words.mp4 h264 yuv420p" "words.mkv vp9 yuv420p"; do
+  read -r file codec pixels <<<"$made"
+  new_case "record_${file#*.}"
+  run_refused_on unset --record "$file" --text "Ink, on a strip" --pace 10000 --vary --seed 7
+  probed=$(ffprobe -v warning -select_streams v -show_entries stream=codec_name,pix_fmt,nb_read_frames \
+    -count_frames -of csv=p=0 "$case_dir/$file" 2>"$case_dir/probe")
+  [ "$rc" = 0 ] && [ ! -s "$case_dir/err" ] &&
+    [ "$(cat "$case_dir/out")" = "inkstrip: recorded '$file': 31 frames, 1024x768, $(((\
+      $(stat -c %s "$case_dir/$file") + 512) / 1024)) KB" ] &&
+    [ ! -s "$case_dir/probe" ] && [ "$probed" = "$codec,$pixels,31" ] &&
+    [ "$(left_in "$case_dir")" = "ball4.bmp err out probe $file " ]
+  judge "--record $file with DISPLAY unset: $codec $pixels that ffprobe reads with no warning"
+done
+run_refused_on unset --record words.avi
+[ "$rc" = 2 ] &&
+  grep -q "^inkstrip: --record takes a file name ending in .gif, .webm, .mp4 or .mkv, not 'words.avi'" \
+    "$case_dir/err" && [ "$(left_in "$case_dir")" = "ball4.bmp err out probe words.mkv " ]
+judge "--record with another ending: refused naming those it takes, status 2"
 
 # --video-size 1920x1080: the pass drawn at that size, letterboxed. The GIF's last frame, the
 # finished screen, is exactly a screen of the passes drawn at 1080/768 of their size in the middle
@@ -58,7 +65,7 @@ run_refused_on unset --record big.gif --video-size 1921x1080
 judge "--video-size of an odd width: refused in one line, status 2"
 
 # The report is part of the work: when stdout is full it is an error, and the file goes too.
-for file in p.gif p.webm; do
+for file in p.gif p.webm p.mp4; do
   new_case "record_full_stdout_$file"
   (unset DISPLAY && cd "$case_dir" &&
     exec timeout -k 5 20 "$prog" --record "$file" --pace 1000 >/dev/full 2>err)
@@ -197,17 +204,22 @@ sweep() {
   for ((k = 1; k <= spread; k++)); do try_at $((floor + (top - floor) * k / spread)); done
   echo "$name: whole from about $hi KiB; $wholes whole and $refusals refused between $floor and" \
     "$top KiB, in $((SECONDS - start)) s"
-  [ -z "$wrong" ] && [ "$wholes" -gt 0 ] && [ "$refusals" -gt 0 ]
+  [ -z "$wrong" ] && [ "$wholes" -gt 0 ] && { [ "$refusals" -gt 0 ] || [ "$always_whole" = yes ]; }
   judge "$name under every address limit: the whole result or one line and status 1$wrong"
 }
-pages=16 spread=20
+# --help needs nothing beyond what the loader maps, so every limit it starts under sees it whole;
+# every run after it must meet a limit it cannot work under, or the sweep did not limit it.
+pages=16 spread=20 always_whole=yes
 sweep help "" --help
+always_whole=no
 # The runtime's start is the same for every run: the recordings, slower, take fewer pages of
 # it and fewer limits.
 pages=4 spread=16
 sweep record pass.gif --record pass.gif
 sweep record_text words.gif --record words.gif --text "Straße “ð” ŉ"
-# The video's encoder asks for tens of megabytes more, in libvpx's own allocations.
-sweep record_video words.webm --record words.webm --half --text "Ink" --pace 200
+# The video's encoders ask for tens of megabytes more, in libvpx's and x264's own allocations,
+# and a thread of their own.
+sweep record_webm words.webm --record words.webm --half --text "Ink" --pace 200
+sweep record_mp4 words.mp4 --record words.mp4 --half --text "Ink" --pace 200
 
 finish

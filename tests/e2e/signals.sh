@@ -16,7 +16,7 @@ done
 
 # A long recording stopped by a signal once its private file is there: ended by it, and no
 # unfinished file left.
-for file in long.gif long.webm; do
+for file in long.gif long.webm long.mp4 long.mkv; do
   new_case "record_stopped_$file"
   set -m
   (unset DISPLAY && cd "$case_dir" &&

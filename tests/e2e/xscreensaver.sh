@@ -42,7 +42,8 @@ setup "make a home for $user" mkdir "$home"
 # Installed as a user installs it: under ~/.local, which XScreenSaver finds on the PATH as it
 # finds its own programs.
 install_for_user() {
-  cmake --install "$(dirname "$prog")" --prefix "$home/.local" >/dev/null && chown -R "$user:" "$home"
+  cmake --install "$(dirname "$prog")" --prefix "$home/.local" >/dev/null &&
+    chown -R "$user:" "$home"
 }
 setup "install the program in the home of $user" install_for_user
 path=$home/.local/bin:/usr/local/bin:/usr/bin:/bin

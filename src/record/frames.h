@@ -1,0 +1,37 @@
+// What the recorder hands to the file writers: frames of the pass, each the memory screen at its
+// moment, sized for the file, and the calls that make a file of them.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "colours.h"
+#include "packio.h"
+
+// A frame's pixels, row after row: 0xAARRGGBB when the frame has alpha (0: paper), otherwise
+// 0x00RRGGBB.
+using Frame = std::vector<Pixel>;
+
+struct FrameShape {
+  int width = 0, height = 0;
+  bool half = false;   // each pixel the average of four of the screen's
+  bool alpha = false;  // the paper transparent
+};
+
+// A writer of one kind of file. Each call returns 0 or an errno (ECANCELED: a stop signal).
+// close is always called last, once, with whether the file is wanted.
+struct FrameWriter {
+  int fps;  // frames a second of the pass's time; 0: a frame at the curve starts the plan asks
+  // Before there is a file, while a stop signal still ends the program at once: what can take
+  // long and needs no tidying up. "" or why the file cannot be written.
+  std::string (*prepare)(const FrameShape& shape);
+  int (*begin)(DescriptorSink* sink, const FrameShape& shape);
+  // The frame shown from this moment on, in seconds from the start.
+  int (*put)(const Frame& frame, double seconds);
+  // The last frame stays until this moment; the file is completed, its length left in
+  // sink->total, and frames says how many it holds.
+  int (*finish)(double seconds, int* frames);
+  void (*close)(bool wanted);
+};
+
+extern const FrameWriter kGifWriter;

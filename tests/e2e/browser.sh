@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# End-to-end in a real browser: recordings played by Debian's Chromium, headless, from a page
+# served on this machine; each one's duration and size as the browser reads them, and the ink of
+# its last frame drawn onto a canvas over the page's colour.
+# Usage: browser.sh path/to/inkstrip path/to/bmpsamples path/to/closewindow path/to/dumpmatch
+#   path/to/libraise_early.so
+. "$(dirname "$(realpath "$0")")/common.sh"
+command -v chromium >/dev/null || { echo "skipped: no chromium"; finish; }
+
+new_case browser
+setup "copy the page" cp "$e2e_dir/play.html" "$case_dir/"
+server_out=$work/server
+python3 "$e2e_dir/serve.py" "$case_dir" >"$server_out" 2>/dev/null &
+server=$!
+trap 'kill "$server" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
+setup "start the page's server" await test -s "$server_out"
+port=$(cat "$server_out")
+
+# What the page said of the video $1, in $said, once Chromium has played it.
+play() {
+  local profile=$work/profile-$1 browser
+  rm -rf "$profile" "$case_dir/said-$1"
+  set -m
+  chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --user-data-dir="$profile" "http://127.0.0.1:$port/play.html?$1" >/dev/null 2>&1 &
+  browser=$!
+  set +m
+  await test -e "$case_dir/said-$1"
+  kill -TERM -- "-$browser" 2>/dev/null
+  wait "$browser" 2>/dev/null
+  said=$(cat "$case_dir/said-$1" 2>/dev/null)
+  echo "$1: ${said:-nothing}"
+}
+
+# The values after the words in $said: "duration 1.367 size 512x384 ink 12 ..." sets
+# $duration, $size, $ink, $paper and $page.
+read_said() { read -r _ duration _ size _ ink _ paper _ page <<<"$said"; }
+
+# Whether the duration $1 is that of $2 frames, to the millisecond that WebM rounds to.
+lasts() { awk -v d="$1" -v n="$2" 'BEGIN { exit !(d - n / 30 < 0.002 && n / 30 - d < 0.002) }'; }
+
+# Eleven frames of writing and thirty of the hold: 41 frames, 1.367 s.
+for file in words.webm words.mp4; do
+  (unset DISPLAY && cd "$case_dir" && exec timeout -k 5 120 "$prog" --record "$file" --half \
+    --text "Ink" --pace 200 >/dev/null 2>&1)
+  setup "record $file" test -s "$case_dir/$file"
+  play "$file"
+  read_said
+  lasts "${duration:-0}" 41 && [ "$size" = 512x384 ] && [ "${ink:-0}" -gt 300 ] &&
+    [ "${page:-1}" = 0 ]
+  judge "$file in Chromium: 1.367 s, 512x384, its last frame inked on black paper"
+done
+
+finish

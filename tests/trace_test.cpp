@@ -1,0 +1,54 @@
+// The benchmark's trace: the mode it wraps still does its own steps, and each trace holds the
+// steps of its own run only.
+#include "trace.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "mode.h"
+#include "pacing.h"
+#include "stand.h"
+#include "stroke.h"
+
+namespace {
+
+using TraceTest = Stand;
+
+int curves = 0, stamps = 0;
+
+// How many lines of the trace file begin with kind.
+int Noted(char kind) {
+  std::ifstream in("trace");
+  int n = 0;
+  for (std::string line; std::getline(in, line);) n += !line.empty() && line[0] == kind;
+  return n;
+}
+
+// Two paced curves, traced twice over: a traced screen is shown as an untraced one, and the
+// second trace is not the first's with its own added.
+TEST_F(TraceTest, ATracedModeDoesItsOwnStepsAndEachTraceHoldsItsOwnRun) {
+  Mode shown;
+  shown.curvestart = [](const int*, int) { ++curves; };
+  shown.stampdrawn = [] { ++stamps; };
+  const int spot[8] = {500, 300, 500, 300, 500, 300, 500, 300};
+  SetPace(10000);
+  setenv("INKSTRIP_TRACE", "trace", 1);
+  for (int run = 0; run < 2; ++run) {
+    curves = stamps = 0;
+    RunIn(Traced(shown), [&spot] {
+      Bezier(spot);
+      Bezier(spot);
+    });
+    EndTrace();
+    EXPECT_EQ(curves, 2) << run;
+    EXPECT_EQ(stamps, 2 * kSamples) << run;
+    EXPECT_EQ(Noted('c'), 2) << run;
+    EXPECT_EQ(Noted('s'), 2 * kSamples) << run;
+  }
+  unsetenv("INKSTRIP_TRACE");
+}
+
+}  // namespace
