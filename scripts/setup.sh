@@ -14,8 +14,8 @@ packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxex
 testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
-  # ffmpeg: ffprobe reads the recorded videos; chromium plays them from a page python3 serves;
-  # groff reads the manual page as man does.
+  # ffmpeg: ffprobe reads the recorded videos, and a video's first frame is looked at; chromium
+  # plays them from a page python3 serves; groff reads the manual page as man does.
   packages+=(libgtest-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
     x11-utils openbox desktop-file-utils appstream libxml2-utils xscreensaver xscreensaver-data
     weston xwayland ffmpeg chromium python3 groff-base)

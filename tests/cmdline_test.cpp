@@ -191,6 +191,56 @@ TEST(CommandLine, TakesTheWindowAndThePaceInAnyForm) {
   EXPECT_EQ(o.options.textprogram, "fortune -s");
 }
 
+// A colour is # and six hexadecimal digits, or a CSS name in any case, first and last of the
+// table included; the ink colours only the program's own pen, and transparent paper is only for
+// a recording.
+TEST(CommandLine, TheColoursAreHexOrCssNamesAndGoWhereTheyShow) {
+  const struct {
+    std::vector<std::string> words;
+    const char* problem;
+  } kRefused[] = {
+      {{"--ink", "#c0400"}, "--ink takes a colour, #rrggbb or a CSS colour name, not '#c0400'"},
+      {{"--ink", "#c04000f"}, "not '#c04000f'"},
+      {{"--paper", "#g04000"}, "--paper takes a colour, #rrggbb or a CSS colour name, not"},
+      {{"--paper", "c04000"}, "not 'c04000'"},
+      {{"--ink", "#fff"}, "not '#fff'"},
+      {{"--ink", "blu"}, "not 'blu'"},
+      {{"--ink", "reds"}, "not 'reds'"},
+      {{"--ink", " red"}, "not ' red'"},
+      {{"--ink", "zzz"}, "not 'zzz'"},
+      {{"--ink", ""}, "not ''"},
+      {{"--ink", "transparent"}, "not 'transparent'"},
+      {{"--ink", "red", "--sprite", "pen.bmp"}, "--ink colours the program's own pen"},
+      {{"--paper", "transparent"}, "--paper transparent is for a recording"},
+      {{"--paper", "transparent", "--fit"}, "it goes with --record"},
+      {{"--paper", "transparent", "--record", "a.mp4"}, "'a.mp4' cannot"},
+  };
+  for (const auto& line : kRefused) {
+    const Outcome o = Read(line.words);
+    EXPECT_EQ(o.status, 2) << line.problem;
+    EXPECT_NE(o.err.substr(0, o.err.find('\n')).find(line.problem), std::string::npos) << o.err;
+  }
+  const struct {
+    const char* name;
+    Colour colour;
+  } kTaken[] = {{"#C04000", {192, 64, 0}},         {"#0a0B0c", {10, 11, 12}},
+                {"RebeccaPurple", {102, 51, 153}}, {"aliceblue", {240, 248, 255}},
+                {"YELLOWGREEN", {154, 205, 50}},   {"grey", {128, 128, 128}},
+                {"gray", {128, 128, 128}},         {"black", {0, 0, 0}}};
+  for (const auto& taken : kTaken) {
+    const Outcome o = Read({"--ink", taken.name, "--paper", taken.name});
+    EXPECT_EQ(o.status, kGoOn) << o.err;
+    EXPECT_TRUE(o.options.ink == taken.colour) << taken.name;
+    EXPECT_TRUE(o.options.paper == taken.colour) << taken.name;
+  }
+  Outcome o = Read({});
+  EXPECT_FALSE(o.options.ink || o.options.paper || o.options.transparent);
+  o = Read({"--paper", "transparent", "--record", "a.gif", "--sprite", "pen.bmp"});
+  EXPECT_EQ(o.status, kGoOn) << o.err;
+  EXPECT_TRUE(o.options.transparent);
+  EXPECT_FALSE(o.options.paper);
+}
+
 // The size is the height of an x in whole pixels within its range, and the variation and its
 // seed go only where they change something.
 TEST(CommandLine, TheHandsSizeAndVariationKeepToTheirRanges) {

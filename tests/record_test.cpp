@@ -13,6 +13,8 @@
 #include <new>
 #include <vector>
 
+#include "colours.h"
+#include "lettering.h"
 #include "main3.h"
 #include "mode.h"
 #include "screenshot.h"
@@ -111,6 +113,36 @@ TEST_F(RecordTest, HalfSizeKeepsTheInkWhereItWas) {
     }
   EXPECT_EQ(wrong, 0);
   Free(frames);
+}
+
+// On the user's paper the GIF's palette holds the paper, and at half size the pen's edges mixed
+// with it: every frame is exactly the screen, or its average by fours, in the pen's few colours.
+TEST_F(RecordTest, OnPaperEveryFrameIsExact) {
+  destroy_bitmap(ball);
+  ball = PenFor(kDefaultSize, {255, 215, 0});
+  paper = makecol(25, 25, 112);
+  for (bool half : {false, true}) {
+    clear_to_color(screen, paper);
+    const std::string said = Captured(
+        2, [half] { Captured(1, [half] { RecordPass(WritePass, "paper.gif", Plan(0, half)); }); });
+    EXPECT_EQ(said, "") << half;
+    std::vector<int> delays;
+    std::vector<BITMAP*> frames = Frames("paper.gif", &delays);
+    ASSERT_EQ(frames.size(), 45u);
+    const int w = frames[0]->w, h = frames[0]->h;
+    EXPECT_EQ(Count(frames[0], paper), w * h) << half;
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const Pixel four[4] = {
+            ScreenPixel(screen, 2 * x, 2 * y), ScreenPixel(screen, 2 * x + 1, 2 * y),
+            ScreenPixel(screen, 2 * x, 2 * y + 1), ScreenPixel(screen, 2 * x + 1, 2 * y + 1)};
+        const Pixel want = half ? Mix(four) : ScreenPixel(screen, x, y);
+        wrong += ScreenPixel(frames[44], x, y) != want;
+      }
+    EXPECT_EQ(wrong, 0) << half;
+    Free(frames);
+  }
 }
 
 TEST_F(RecordTest, APenOfManyColoursIsQuantizedAndSaysSo) {

@@ -5,6 +5,7 @@
 #include "sheet.h"
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "mode.h"
@@ -38,17 +39,21 @@ std::vector<std::uint64_t> WriteAtTheRightEdge() {
   return digests;
 }
 
+// On black paper and on the user's, at the default scale and at one whose moves are two pixels
+// or three: the columns the strip brings in are paper either way.
 TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
   destroy_bitmap(ball);
   ball = Row({makecol(255, 0, 0), makecol(0, 0, 255)});
-  for (const auto& [w, h] : {std::pair{kW, kH}, std::pair{2100, 1575}}) {
+  const int cream = makecol(250, 240, 200);
+  for (const auto& [w, h, colour] :
+       {std::tuple{kW, kH, kBlack}, std::tuple{kW, kH, cream}, std::tuple{2100, 1575, cream}}) {
     ScaleToFit(w, h);
     destroy_bitmap(screen);
     screen = create_bitmap(drawnw, drawnh);
+    paper = colour;
     mode.scroll = nullptr;
     stripmoves = 0;
     const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
-    clear_to_color(screen, 0);
     ASSERT_TRUE(StartSheet());
     mode.scroll = MoveSheet;
     stripmoves = 0;
@@ -56,8 +61,10 @@ TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
     EndSheet();
     screen = create_bitmap(kW, kH);  // for the stand to free
     for (int c = 0; c < kMoves; ++c)
-      ASSERT_EQ(moved[c], copied[c]) << w << "x" << h << ": the right edge after move " << c + 1;
-    EXPECT_EQ(moved.back(), copied.back()) << w << "x" << h << ": the whole screen at the end";
+      ASSERT_EQ(moved[c], copied[c])
+          << w << "x" << h << ", paper " << colour << ": the right edge after move " << c + 1;
+    EXPECT_EQ(moved.back(), copied.back())
+        << w << "x" << h << ", paper " << colour << ": the whole screen at the end";
   }
 }
 

@@ -40,6 +40,7 @@ void ResetModules() {
   lastcx = lastcy = 0;
   t = 0;
   held = 0;
+  paper = kBlack;
   escape = false;
   stopsignal = 0;
   mode = Mode();

@@ -47,6 +47,15 @@ TEST_F(StrokeTest, FirstCurveOfTheScriptLandsOnTheStripAtItsSamples) {
   EXPECT_EQ(Count(screen, white_), static_cast<int>(expected.size()));
 }
 
+// The column each scroll brings in is the paper's colour, whatever it is.
+TEST_F(StrokeTest, EachScrollBringsInPaper) {
+  paper = makecol(250, 240, 200);
+  clear_to_color(screen, paper);
+  const int offscreen[8] = {-100, -100, -100, -100, -100, -100, -100, -100};
+  Bezier(offscreen);
+  EXPECT_EQ(Count(screen, paper), kW * kH);
+}
+
 // A curve that holds 30 of its 70 scrolls back moves the strip 40 pixels, half of the holds in
 // each half of the curve, and its stamps keep their place on the strip as the script's do: a
 // still point's stamps pile up one pixel apart.

@@ -28,6 +28,7 @@
 namespace {
 
 constexpr int kBadLine = 2;
+constexpr const char* kTransparent = "transparent";
 constexpr int kFirstLongId = 256;  // getopt_long ids above any one-letter option's
 
 int BadLine(const std::string& problem) {
@@ -136,6 +137,27 @@ std::string TakeSprite(const char* value, Options* o) {
   if (std::string why = NameProblem("--sprite", value); !why.empty()) return why;
   o->sprite = value;
   return "";
+}
+
+// Refused in one line: a colour is "#" and six hexadecimal digits, or a CSS name.
+std::string ColourProblem(const char* option, const char* value, std::optional<Colour>* colour) {
+  Colour read;
+  if (!ReadColour(value, &read))
+    return std::string(option) + " takes a colour, #rrggbb or a CSS colour name, not " +
+           Quoted(value);
+  *colour = read;
+  return "";
+}
+
+std::string TakeInk(const char* value, Options* o) {
+  return ColourProblem("--ink", value, &o->ink);
+}
+
+// "transparent" is a colour only a recording can have.
+std::string TakePaper(const char* value, Options* o) {
+  o->transparent = std::string(value) == kTransparent;
+  if (o->transparent) return "";
+  return ColourProblem("--paper", value, &o->paper);
 }
 
 std::string TakeOutput(const char* value, Options* o) {
@@ -258,6 +280,19 @@ const OptionSpec kOptionTable[] = {
     {"sprite", 0, "FILE", TakeSprite,
      "stamp FILE, a BMP image, instead of {ball} (--sprite pen.bmp)",
      "It is checked as {ball} is, before the display opens."},
+    {"ink", 0, "COLOUR", TakeInk,
+     "draw the pen in COLOUR, #rrggbb or a CSS colour name: the ball shaded as ever, its hue and "
+     "lightness COLOUR's, or with --text the pen made for the size (--ink gold) (--ink "
+     "'#c04000')",
+     "A pen given by --sprite keeps its own colours, so the two are refused together."},
+    {"paper", 0, "COLOUR", TakePaper,
+     "write on paper of COLOUR instead of black, #rrggbb or a CSS colour name, in every mode "
+     "and every output (--paper ivory); with --record, transparent leaves the paper transparent "
+     "(--paper transparent)",
+     "The whole strip starts as the paper and each scroll brings in paper at the right; the bars "
+     "beside a scaled strip stay black. A transparent paper is drawn on black and only the ink "
+     "is kept opaque, in a GIF, a WebM or a Matroska video; it is refused without --record, and "
+     "with an MP4, which cannot keep it."},
     {"output", 0, "FILE", TakeOutput,
      "save the screenshot as FILE instead of {dump}: a name ending in .bmp is written as BMP, "
      "one ending in .png as PNG (--output ~/writing.png)",
@@ -326,8 +361,21 @@ std::string GivenWindowProblem(const Options& o) {
   return "";
 }
 
+std::string ColoursProblem(const Options& o) {
+  if (o.ink && !o.sprite.empty())
+    return "--ink colours the program's own pen; a --sprite keeps its own colours";
+  if (o.transparent && o.record.empty())
+    return "--paper transparent is for a recording, as a screen cannot show through; it goes "
+           "with --record";
+  if (o.transparent && !KeepsTransparency(KindOf(o.record)))
+    return "--paper transparent needs a recording that keeps transparency: " + Quoted(o.record) +
+           " cannot";
+  return "";
+}
+
 std::string LineProblem(const Options& o) {
   if (const std::string why = SourcesProblem(o); !why.empty()) return why;
+  if (const std::string why = ColoursProblem(o); !why.empty()) return why;
   const bool words = !o.text.empty() || !o.textfile.empty() || !o.textprogram.empty();
   if (o.sized && !words) return "--size goes with --text, --text-file or --text-program";
   if (o.style.vary && !words) return "--vary goes with --text, --text-file or --text-program";

@@ -3,22 +3,27 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
+#include "colour.h"
 #include "lettering.h"
 
 struct Options {
-  bool windowed = false;  // a 1024x768 window instead of the full screen
-  double pace = 0;        // at most this many curves a second; 0: as fast as the machine allows
-  std::string text;       // the words to write; empty: the script's "Hello" and "world"
-  std::string sprite;     // the pen; empty: ball4.bmp where it is found
-  std::string output;     // the screenshot, .bmp or .png; empty: dump.bmp
-  std::string record;     // a file to record one pass into, with no display; empty: none
-  bool half = false;      // the recording at half size
-  int videow = 0, videoh = 0;  // the recording's size, the pass drawn at its scale; 0: 1024x768
-  HandStyle style;             // the size and variation of the hand for --text
-  bool sized = false;          // --size was given
-  bool seeded = false;         // --seed was given
+  bool windowed = false;      // a 1024x768 window instead of the full screen
+  double pace = 0;            // at most this many curves a second; 0: as fast as the machine allows
+  std::string text;           // the words to write; empty: the script's "Hello" and "world"
+  std::string sprite;         // the pen; empty: ball4.bmp where it is found
+  std::optional<Colour> ink;  // the program's own pen in this colour; none: its own blue
+  std::optional<Colour> paper;  // the strip's colour; none: black
+  bool transparent = false;     // a recording's paper left transparent (drawn on black)
+  std::string output;           // the screenshot, .bmp or .png; empty: dump.bmp
+  std::string record;           // a file to record one pass into, with no display; empty: none
+  bool half = false;            // the recording at half size
+  int videow = 0, videoh = 0;   // the recording's size, the pass drawn at its scale; 0: 1024x768
+  HandStyle style;              // the size and variation of the hand for --text
+  bool sized = false;           // --size was given
+  bool seeded = false;          // --seed was given
 
   // In place of text: the lines of a file ('-': standard input), or what a shell command prints
   // before each pass.

@@ -11,6 +11,7 @@ constexpr const char* kUsage =
     "       inkstrip --record FILE.gif|FILE.webm [--half | --video-size WxH] [--pace N]\n"
     "                [--text TEXT] [--sprite FILE]\n"
     "       with --text: [--size PX] [--vary [--seed N]]\n"
+    "       in any of them: [--ink COLOUR] [--paper COLOUR] (--ink not with --sprite)\n"
     "       (--text-file FILE or --text-program CMD in place of --text)\n"
     "       inkstrip --help | --version";
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "ball.h"
 #include "cmdline.h"
+#include "colour.h"
 #include "display.h"
 #include "font.h"
 #include "geometry.h"
@@ -41,8 +43,8 @@ namespace {
 
 // Everything the program reads or checks on disk, taken before the library starts, so that a
 // bad file or an unwritable place costs no mode switch and no lost screenshot: the pen, as the
-// very bytes that were checked; the user's words, where they come from, and the font for them;
-// the directory the result goes to.
+// very bytes that were checked, unless it is drawn in the user's ink; the user's words, where they
+// come from, and the font for them; the directory the result goes to.
 struct Inputs {
   std::string penpath;
   std::vector<unsigned char> pen;
@@ -51,6 +53,32 @@ struct Inputs {
 };
 
 bool Scripted(const Inputs& in) { return in.words.text.empty() && !FeedOpen(in.words.feed); }
+
+// The sprite's mask colour shows what is under it: ink of exactly that colour is moved one step
+// off it, or its pen would leave no mark.
+Colour OffMask(Colour ink) {
+  if (ink.r == kBallMask.r && ink.g == kBallMask.g && ink.b == kBallMask.b) --ink.r;
+  return ink;
+}
+
+// The pen at the drawing's scale: the ball drawn in the user's ink, or the sprite read at the
+// start, loaded.
+BITMAP* ThePen(const Options& options, const Inputs& in) {
+  if (!options.ink) return PenAtScale(LoadPen(in.pen, in.penpath));
+  const Colour ink = OffMask(*options.ink);
+  BITMAP* pen = DrawBall(std::max(1, ScaledPixels(kBallSize)),
+                         {static_cast<unsigned char>(ink.r), static_cast<unsigned char>(ink.g),
+                          static_cast<unsigned char>(ink.b)});
+  if (!pen) Say("cannot draw the pen", "not enough memory");
+  return pen;
+}
+
+// The screen just started becomes the user's paper, and every scroll brings in more of it.
+void LayPaper(const Options& options) {
+  if (!options.paper) return;
+  paper = makecol(options.paper->r, options.paper->g, options.paper->b);
+  clear_to_color(screen, paper);
+}
 
 // A font whose glyphs for the text have no strokes at all would leave nothing to write, and a
 // pass with no curve never looks at the user's requests. A feed's lines are looked at as they
@@ -77,7 +105,7 @@ bool ReadWords(const Options& o, WordsRun* words) {
 // The words are read last, so that a source that can be read only once is not spent on a run
 // that cannot start.
 bool ReadInputs(const Options& o, Inputs* in) {
-  if (!ReadPen(o.sprite, &in->penpath, &in->pen)) return false;
+  if (!o.ink && !ReadPen(o.sprite, &in->penpath, &in->pen)) return false;
   const std::string& result = o.record.empty() ? o.output : o.record;
   if (const std::string why = result.empty() ? "" : NewFileProblem(result.c_str()); !why.empty()) {
     Say("cannot write " + Quoted(result), why);
@@ -115,8 +143,12 @@ bool StartUp(const Options& options, const Inputs& in) {
   }
   WatchRequests();
   // A stop signal that came while the library started ends the program before any mode switch.
-  if (!stopsignal && StartDisplay(options.windowed) && (ball = LoadPen(in.pen, in.penpath)))
-    return true;
+  if (stopsignal || !StartDisplay(options.windowed)) {
+    allegro_exit();
+    return false;
+  }
+  LayPaper(options);
+  if ((ball = ThePen(options, in))) return true;
   allegro_exit();
   return false;
 }
@@ -125,7 +157,8 @@ bool StartUp(const Options& options, const Inputs& in) {
 // unless the user chose one; the words' passes carry their state in the inputs.
 Pass PassFor(const Options& options, Inputs* in) {
   if (Scripted(*in)) return WritePass;
-  if (BITMAP* pen = options.sprite.empty() ? PenFor(options.style.size) : nullptr) {
+  const Colour ink = options.ink ? OffMask(*options.ink) : kPenColour;
+  if (BITMAP* pen = options.sprite.empty() ? PenFor(options.style.size, ink) : nullptr) {
     destroy_bitmap(ball);
     ball = pen;
   }
@@ -155,6 +188,7 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.half = options.half;
   plan.width = options.videow;
   plan.height = options.videoh;
+  plan.transparent = options.transparent;
   const Pass pass = PassFor(options, in);
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);
@@ -170,11 +204,12 @@ bool RecordWith(const Options& options, Inputs* in) {
 int Record(const Options& options) {
   if (options.videow) ScaleToFit(options.videow, options.videoh);
   if (!StartMemoryScreen()) return 1;
+  LayPaper(options);
   StopAtOnce(true);
   CatchStopSignals();
   Inputs in;
   bool recorded = false;
-  if (ReadInputs(options, &in) && (ball = PenAtScale(LoadPen(in.pen, in.penpath)))) {
+  if (ReadInputs(options, &in) && (ball = ThePen(options, in))) {
     recorded = RecordWith(options, &in);
     destroy_bitmap(ball);
   }
@@ -185,10 +220,12 @@ int Record(const Options& options) {
 }
 
 // Where a scaled screen is shown: a screensaver's window, a given one, or one of our own.
-bool StageFor(const Options& options, Stage* stage) {
-  stage->windowed = options.windowed;
-  stage->window = options.windowid;
-  return !options.root || ScreensaverWindow(&stage->window);
+Stage StageFor(const Options& options) {
+  Stage stage;
+  stage.windowed = options.windowed;
+  stage.window = options.windowid;
+  stage.root = options.root;
+  return stage;
 }
 
 // A scaled screen shows the pen's progress at every curve and, paced, every stamp, takes its
@@ -215,24 +252,25 @@ Mode DisplayMode() {
 // window of our own opens at 1024x768 and is drawn at that size however it is resized.
 void SizeTheDrawing(const Stage& stage) {
   int w = kScreenW, h = kScreenH;
-  if (stage.window || !stage.windowed) SizeToFill(stage.window, &w, &h);
+  if (!TakesInput(stage) || !stage.windowed) SizeToFill(stage.window, stage.root, &w, &h);
   ScaleToFit(w, h);
-  if (!stage.window && !stage.windowed) shotw = w, shoth = h;
+  if (TakesInput(stage) && !stage.windowed) shotw = w, shoth = h;
 }
 
 // The writing on a memory screen, shown scaled: filling the display, in a window the user can
 // resize, or in a window another program gives, as a screensaver does. Only a screen of our
 // own takes presses; a given window's end ends the program as Escape does.
 int Show(const Options& options, Inputs* in) {
-  Stage stage;
-  if (!StageFor(options, &stage)) return 1;
+  const Stage stage = StageFor(options);
   SizeTheDrawing(stage);
-  if (!StartMemoryScreen() || !StartSheet()) return 1;
+  if (!StartMemoryScreen()) return 1;
+  LayPaper(options);
+  if (!StartSheet()) return 1;
   const bool started = StartShowing(stage);
   CatchStopSignals();
   bool wrote = false;
-  if (started && (ball = PenAtScale(LoadPen(in->pen, in->penpath)))) {
-    WriteUntilStopped(options, in, ScaledMode(stage.window == 0));
+  if (started && (ball = ThePen(options, *in))) {
+    WriteUntilStopped(options, in, ScaledMode(TakesInput(stage)));
     destroy_bitmap(ball);
     wrote = true;
   }

@@ -42,12 +42,10 @@ constexpr double kBaselineY = kXHeightUnits;  // the top of an x is at y = 0
 constexpr double kMidGlyph = 1.0 / 3;
 
 // The pen and its step for each size: a disc a seventh of the x-height across but never thinner
-// than four pixels, solid so that a thin line stays smooth, in the ball's blue made pale enough
-// to read on black; and stamps at most about a third of that apart, so that they run into one
-// line.
+// than four pixels, solid so that a thin line stays smooth; and stamps at most about a third of
+// that apart, so that they run into one line.
 constexpr double kPenPerSize = 1.0 / 7;
 constexpr int kThinnestPen = 4;  // pixels
-constexpr int kPenRGB[3] = {140, 180, 255};
 constexpr double kStepPerSize = 1.0 / 20;
 constexpr double kShortestStep = 2;  // pixels
 
@@ -444,14 +442,14 @@ int StampsFor(double length, long long wanted, double step) {
 
 double StepFor(int size) { return std::clamp(size * kStepPerSize, kShortestStep, kWidestStep); }
 
-BITMAP* PenFor(int size) {
+BITMAP* PenFor(int size, Colour colour) {
   const int across = std::max(
       1, ScaledPixels(std::max(kThinnestPen, static_cast<int>(std::lround(size * kPenPerSize)))));
   BITMAP* pen = create_bitmap(across, across);
   if (!pen) return nullptr;
   clear_to_color(pen, bitmap_mask_color(pen));
   const int middle = across / 2;
-  circlefill(pen, middle, middle, (across - 1) / 2, makecol(kPenRGB[0], kPenRGB[1], kPenRGB[2]));
+  circlefill(pen, middle, middle, (across - 1) / 2, makecol(colour.r, colour.g, colour.b));
   return pen;
 }
 

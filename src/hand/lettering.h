@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "colour.h"
 #include "font.h"
 #include "stroke.h"
 
@@ -94,9 +95,12 @@ int StampsFor(double length, long long wanted, double step = kWidestStep);
 // The widest step between stamps for a hand of this size, in pixels.
 double StepFor(int size);
 
+// The pen's own colour: the ball's blue made pale enough to read on black.
+constexpr Colour kPenColour = {140, 180, 255};
+
 // The pen for a hand of this size, drawn at the drawing's scale: a new bitmap, or nullptr if it
 // cannot be made.
-BITMAP* PenFor(int size);
+BITMAP* PenFor(int size, Colour colour = kPenColour);
 
 // Where the pen goes down for one word, in order, as it would write the word at this size with
 // its left edge at x = 0 and the font's y = 0 at y = 0: the joined-up line, then each stroke

@@ -48,12 +48,13 @@ class ColourSet {
  public:
   ColourSet() : bits_(kAllColours / kWordBits) {}
   void Add(Pixel p) { bits_[p / kWordBits] |= std::uint64_t{1} << (p % kWordBits); }
-  std::vector<Pixel> AllButBlack() const {
+  std::vector<Pixel> AllBut(Pixel background) const {
     std::vector<Pixel> out;
     for (std::size_t w = 0; w < bits_.size(); ++w)
-      for (std::uint64_t b = bits_[w]; b != 0; b &= b - 1)
-        out.push_back(static_cast<Pixel>(w * kWordBits + __builtin_ctzll(b)));
-    if (!out.empty() && out.front() == 0) out.erase(out.begin());
+      for (std::uint64_t b = bits_[w]; b != 0; b &= b - 1) {
+        const Pixel p = static_cast<Pixel>(w * kWordBits + __builtin_ctzll(b));
+        if (p != background) out.push_back(p);
+      }
     return out;
   }
 
@@ -68,18 +69,20 @@ void AddOwnColours(BITMAP* pen, ColourSet* set) {
       if (getpixel(pen, x, y) != mask) set->Add(ScreenPixel(pen, x, y));
 }
 
-void AddQuarters(const std::vector<Pixel>& own, ColourSet* set) {
+void AddQuarters(const std::vector<Pixel>& own, Pixel background, ColourSet* set) {
   for (Pixel c : own)
     for (int part = 1; part <= 4; ++part) {
-      const Pixel four[4] = {c, part > 1 ? c : 0, part > 2 ? c : 0, part > 3 ? c : 0};
+      const Pixel four[4] = {c, part > 1 ? c : background, part > 2 ? c : background,
+                             part > 3 ? c : background};
       set->Add(Mix(four));
     }
 }
 
-void AddGridAverages(BITMAP* pen, ColourSet* set) {
+void AddGridAverages(BITMAP* pen, Pixel background, ColourSet* set) {
   const int mask = bitmap_mask_color(pen);
-  auto at = [pen, mask](int x, int y) -> Pixel {
-    if (x < 0 || y < 0 || x >= pen->w || y >= pen->h || getpixel(pen, x, y) == mask) return 0;
+  auto at = [pen, mask, background](int x, int y) -> Pixel {
+    if (x < 0 || y < 0 || x >= pen->w || y >= pen->h || getpixel(pen, x, y) == mask)
+      return background;
     return ScreenPixel(pen, x, y);
   };
   for (int dy = 0; dy < 2; ++dy)
@@ -111,6 +114,11 @@ void FramedRow(int y, int w, int h, Pixel* out) {
   }
 }
 
+Pixel PixelOf(int colour) {
+  const int depth = bitmap_color_depth(screen);
+  return Rgb(getr_depth(depth, colour), getg_depth(depth, colour), getb_depth(depth, colour));
+}
+
 Pixel Mix(const Pixel four[4]) {
   const Tables& t = Light();
   double sum[3] = {0, 0, 0};
@@ -123,18 +131,18 @@ Pixel Mix(const Pixel four[4]) {
   return Rgb(back(sum[0]), back(sum[1]), back(sum[2]));
 }
 
-std::vector<Pixel> PenColours(BITMAP* pen, bool half) {
+std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background) {
   ColourSet set;
   AddOwnColours(pen, &set);
   if (half) {
-    AddQuarters(set.AllButBlack(), &set);
-    AddGridAverages(pen, &set);
+    AddQuarters(set.AllBut(background), background, &set);
+    AddGridAverages(pen, background, &set);
   }
-  return set.AllButBlack();
+  return set.AllBut(background);
 }
 
-bool Palette::Build(const std::vector<Pixel>& distinct) {
-  colours_.assign(1, Rgb(0, 0, 0));
+bool Palette::Build(const std::vector<Pixel>& distinct, Pixel background) {
+  colours_.assign(1, background);
   index_.clear();
   if (static_cast<int>(distinct.size()) < kPaletteRoom) {
     colours_.insert(colours_.end(), distinct.begin(), distinct.end());
@@ -145,7 +153,7 @@ bool Palette::Build(const std::vector<Pixel>& distinct) {
 }
 
 GifByteType Palette::Index(Pixel p) {
-  if (p == 0) return kBlackIndex;
+  if (p == colours_.front()) return kBlackIndex;
   const auto found = index_.find(p);
   if (found != index_.end()) return found->second;
   return index_[p] = Nearest(p);
@@ -170,7 +178,7 @@ void Palette::Quantize(const std::vector<Pixel>& samples) {
     g[i] = static_cast<GifByteType>(Green(samples[i]));
     b[i] = static_cast<GifByteType>(Blue(samples[i]));
   }
-  int size = kPaletteRoom - 1;  // leaving room for black
+  int size = kPaletteRoom - 1;  // leaving room for the paper
   std::vector<GifColorType> chosen(static_cast<std::size_t>(kPaletteRoom));
   if (GifQuantizeBuffer(static_cast<unsigned>(n), 1, &size, r.data(), g.data(), b.data(),
                         out.data(), chosen.data()) != GIF_OK)

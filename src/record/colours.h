@@ -12,8 +12,8 @@
 
 using Pixel = std::uint32_t;  // 0xRRGGBB
 
-constexpr int kPaletteRoom = 256;  // colours a GIF frame can hold, black among them
-constexpr GifByteType kBlackIndex = 0;
+constexpr int kPaletteRoom = 256;       // colours a GIF frame can hold, the paper among them
+constexpr GifByteType kBlackIndex = 0;  // the paper's, black unless the user chose another
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 
@@ -21,22 +21,25 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 // smaller than the frame where the frame's shape is not the screen's.
 void FramedRow(int y, int w, int h, Pixel* out);
 
+// A colour value of the screen as a pixel.
+Pixel PixelOf(int colour);
+
 // The average of four pixels in linear light, so that a stroke's edge keeps its brightness at
 // half size.
 Pixel Mix(const Pixel four[4]);
 
-// Every colour but black, each once, that stamps of this pen can leave on a screen: its own
-// colours, or at half size those mixed with black by quarters and the pen averaged at each of
+// Every colour but the paper, each once, that stamps of this pen can leave on the paper: its own
+// colours, or at half size those mixed with the paper by quarters and the pen averaged at each of
 // the four ways a stamp can fall on the grid of four. Memory grows with the colours, not the
 // pen's pixels.
-std::vector<Pixel> PenColours(BITMAP* pen, bool half);
+std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background = 0);
 
 // The colours a frame can hold, and each pixel's index among them.
 class Palette {
  public:
-  // Black first, then the colours; more than kPaletteRoom - 1 of them are quantized, each
-  // weighing the same. Says whether every colour is held exactly.
-  bool Build(const std::vector<Pixel>& distinct);
+  // The paper first, at kBlackIndex, then the colours; more than kPaletteRoom - 1 of them are
+  // quantized, each weighing the same. Says whether every colour is held exactly.
+  bool Build(const std::vector<Pixel>& distinct, Pixel background = 0);
 
   GifByteType Index(Pixel p);
 
@@ -47,6 +50,6 @@ class Palette {
   void Quantize(const std::vector<Pixel>& samples);
   GifByteType Nearest(Pixel p) const;
 
-  std::vector<Pixel> colours_;
+  std::vector<Pixel> colours_;  // the paper first
   std::unordered_map<Pixel, GifByteType> index_;
 };

@@ -1,4 +1,4 @@
-// The recording as an animated GIF through giflib. The screen only ever holds black and the
+// The recording as an animated GIF through giflib. The screen only ever holds the paper and the
 // pen's colours, so when those are 256 or fewer the palette holds every one and each frame is
 // exact; otherwise giflib's quantizer chooses them. Each frame stores only the rectangle that
 // changed, and waits to be written until its time on screen is known.
@@ -133,7 +133,8 @@ int OnGifBytes(GifFileType* gif, const GifByteType* bytes, int n) {
 std::string Prepare(const FrameShape& shape) {
   gifrec = GifRecording();
   gifrec.shape = shape;
-  if (!gifrec.palette.Build(PenColours(ball, shape.half)))
+  const Pixel background = PixelOf(paper);
+  if (!gifrec.palette.Build(PenColours(ball, shape.half, background), background))
     Say("recording",
         std::string(shape.half ? "the pen, averaged at half size, has" : "the pen has") +
             " more than " + std::to_string(kPaletteRoom - 1) +

@@ -35,13 +35,15 @@ constexpr int kFallbackHz = 60;  // display frames a second when the display doe
 constexpr int kMostHz = 30;
 constexpr int kShowingShare = 3;          // showing takes at most one part in this of the time
 constexpr unsigned long kBlackPixel = 0;  // black in every true-colour visual
+constexpr int kBandRows = 64;             // rows of the picture made between looks at a signal
 
 Display* x = nullptr;
 Window win = 0;
 bool own = false;  // a window of our own rather than a given one
 bool takeinput = false;
 bool gone = false;
-Atom closing = 0;  // the window manager's close button
+bool mapped = false;  // unmapped, as an iconified window or a screensaver's between blankings
+Atom closing = 0;     // the window manager's close button
 GC gc = nullptr;
 Visual* visual = nullptr;
 int depth = 0;
@@ -156,6 +158,7 @@ bool TakeGivenWindow(unsigned long id, const std::string& what) {
   }
   visual = a.visual;
   depth = a.depth;
+  mapped = a.map_state != IsUnmapped;
   winw = a.width;
   winh = a.height;
   return true;
@@ -193,6 +196,12 @@ void TakeEvent(XEvent& e) {
       winw = e.xconfigure.width;
       winh = e.xconfigure.height;
       pending = true;
+      break;
+    case MapNotify:
+      mapped = e.xmap.window == win || mapped;
+      break;
+    case UnmapNotify:
+      mapped = mapped && e.xunmap.window != win;
       break;
     case DestroyNotify:
       if (e.xdestroywindow.window == win) gone = true;
@@ -239,9 +248,14 @@ void FillBars() {
   XFillRectangle(x, win, gc, box.x + box.w, box.y, winw - box.x - box.w, box.h);
 }
 
+// A band of rows at a time, given up when a stop signal comes, as the program then ends: a 4K
+// picture made whole takes tens of milliseconds on a busy machine.
 void MakeAgain(const Box& r) {
-  DrawPicture(screen, view, r, SurfacePixels());
-  PutSurface(x, win, gc, r, box.x, box.y);
+  for (int y = r.y; y < r.y + r.h && !stopsignal; y += kBandRows) {
+    const Box band{r.x, y, r.w, std::min(kBandRows, r.y + r.h - y)};
+    DrawPicture(screen, view, band, SurfacePixels());
+    PutSurface(x, win, gc, band, box.x, box.y);
+  }
 }
 
 // What the picture already shows is moved left by the server as far as the strip has moved,
@@ -265,9 +279,10 @@ void ShowFrame() {
 
 // At most once a display frame, and never more than a third of the time: where showing is slow
 // the writing goes on at its pace and is shown less often. A window seen destroyed is drawn
-// into no more.
+// into no more, and one unmapped is not drawn into until it is mapped again, when its exposure
+// has it made whole.
 void ShowIfDue() {
-  if (!pending || gone) return;
+  if (!pending || gone || !mapped) return;
   const Clock::time_point now = Clock::now();
   if (now - shown < std::max(frame, kShowingShare * showing)) return;
   ShowFrame();
@@ -277,42 +292,40 @@ void ShowIfDue() {
   pending = false;
 }
 
-std::string WhatFails(const Stage& stage) {
-  if (stage.window) return "cannot draw into window " + std::to_string(stage.window);
+// The window in $XSCREENSAVER_WINDOW, or 0 when there is none: the root window then.
+bool ScreensaverWindow(unsigned long* id) {
+  *id = 0;
+  const char* named = std::getenv("XSCREENSAVER_WINDOW");
+  if (!named || !*named || ReadWindowId(named, id)) return true;
+  Say("cannot draw into $XSCREENSAVER_WINDOW", Quoted(named) + " is not a window id");
+  return false;
+}
+
+std::string WhatFails(const Stage& stage, unsigned long given) {
+  if (given) return "cannot draw into window " + std::to_string(given);
+  if (stage.root) return "cannot draw into the root window";
   return stage.windowed ? "cannot open a window" : "cannot open a full screen";
 }
 
 }  // namespace
 
-bool ScreensaverWindow(unsigned long* id) {
-  const char* named = std::getenv("XSCREENSAVER_WINDOW");
-  if (named && *named) {
-    if (ReadWindowId(named, id)) return true;
-    Say("cannot draw into $XSCREENSAVER_WINDOW", Quoted(named) + " is not a window id");
-    return false;
-  }
-  Display* d = XOpenDisplay(nullptr);
-  if (!d) {
-    Say("cannot draw into the root window", "cannot reach the X server at DISPLAY");
-    return false;
-  }
-  *id = DefaultRootWindow(d);
-  XCloseDisplay(d);
-  return true;
-}
+bool TakesInput(const Stage& stage) { return !stage.root && stage.window == 0; }
 
 bool StartShowing(const Stage& stage) {
   gone = false;
+  mapped = false;
   pending = true;
   whole = true;
   made = nullptr;
   box = {0, 0, 0, 0};
   shown = Clock::time_point{};
-  const std::string what = WhatFails(stage);
+  unsigned long given = stage.window;
+  if (stage.root && !ScreensaverWindow(&given)) return false;
+  const std::string what = WhatFails(stage, given);
   if (!Connect(what)) return false;
   EndOnLostConnection();
-  const bool opened =
-      stage.window ? TakeGivenWindow(stage.window, what) : OpenOwnWindow(stage.windowed);
+  if (stage.root && !given) given = DefaultRootWindow(x);
+  const bool opened = given ? TakeGivenWindow(given, what) : OpenOwnWindow(stage.windowed);
   if (!opened || !TrueColour(what)) return false;
   gc = XCreateGC(x, win, 0, nullptr);
   TakeFrameRate();

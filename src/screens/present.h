@@ -3,18 +3,19 @@
 // is. Only what changed since the last showing is sent; nothing of a 3D stack is loaded.
 #pragma once
 
-// Where the screen is shown. A given window (window != 0) takes no input: its owner has it.
+// Where the screen is shown. A given window takes no input: its owner has it.
 struct Stage {
   bool windowed = false;     // a resizable window of our own rather than the whole monitor
   unsigned long window = 0;  // an X window of another program; 0: one of our own
+  bool root = false;  // the window a screensaver gives in $XSCREENSAVER_WINDOW, else the root
 };
 
-// The X window a screensaver gives in $XSCREENSAVER_WINDOW, else the root window. Says why
-// not when the variable holds no window id or there is no X display.
-bool ScreensaverWindow(unsigned long* window);
+// Whether the stage is a window of our own, which takes presses and keys.
+bool TakesInput(const Stage& stage);
 
 // Opens the stage on a connection of our own and watches the memory screen, which must be the
-// window onto the sheet, for drawing; call it with the stop signals held. Says why not.
+// window onto the sheet, for drawing; call it with the stop signals held. Says why not, a
+// $XSCREENSAVER_WINDOW that holds no window id included.
 bool StartShowing(const Stage& stage);
 
 // The stage's window's size in pixels as last seen: the monitor's for a full screen.

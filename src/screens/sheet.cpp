@@ -1,12 +1,13 @@
 // The sheet under the memory screen. The screen is a sub-bitmap whose row pointers are moved
 // along the sheet's rows; drawing clips at the window's edges, so the sheet right of the window
-// stays as black as it was left when the window was last brought back to the start.
+// stays the paper it was left when the window was last brought back to the start.
 #include "sheet.h"
 
 #include <allegro.h>
 
 #include "geometry.h"
 #include "say.h"
+#include "stroke.h"
 
 long long shifted = 0;
 
@@ -24,10 +25,10 @@ void PlaceWindow() {
 }
 
 // The screen's columns from the move on go to the sheet's start, and everything right of them is
-// black.
+// paper.
 void BackToStart(int pixels) {
   blit(sheet, sheet, at + pixels, 0, 0, 0, width - pixels, height);
-  rectfill(sheet, width - pixels, 0, sheet->w - 1, height - 1, kBlack);
+  rectfill(sheet, width - pixels, 0, sheet->w - 1, height - 1, paper);
   at = 0;
 }
 
@@ -44,7 +45,7 @@ bool StartSheet() {
     Say("cannot draw", "no memory for the strip's sheet");
     return false;
   }
-  clear_to_color(sheet, kBlack);
+  clear_to_color(sheet, paper);
   destroy_bitmap(screen);
   screen = window;
   at = 0;

@@ -6,11 +6,11 @@
 
 extern long long shifted;  // columns the strip has moved left since the sheet began
 
-// Puts the memory screen, which must be black, onto a black sheet. Says why not.
+// Puts the memory screen, which must be paper, onto a sheet of paper. Says why not.
 bool StartSheet();
 
-// The stroke's scroll, after its blackening of the columns fed in at the right: the same pixels
-// as the copy, those columns black after it.
+// The stroke's scroll, after its painting of the columns fed in at the right: the same pixels as
+// the copy, those columns paper after it.
 void MoveSheet(int pixels);
 
 // Frees the screen and its sheet.

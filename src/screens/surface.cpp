@@ -1,5 +1,6 @@
 // The image in shared memory or in our own. A shared segment is marked for removal as soon as the
-// server has attached it, so it goes with the program however the program ends.
+// server has attached it, so it goes with the program however the program ends; the server keeps
+// its own mapping until it has done with the segment, so ours may go at once.
 #include "surface.h"
 
 #include <X11/Xutil.h>
@@ -107,7 +108,6 @@ bool SurfaceShared() { return shared; }
 void DropSurface(Display* x) {
   if (!image) return;
   if (shared) {
-    XSync(x, False);
     XShmDetach(x, &segment);
     shmdt(segment.shmaddr);
   }

@@ -86,10 +86,14 @@ void MonitorUnderPointer(Display* x, int* mx, int* my, int* mw, int* mh) {
   if (monitors) XRRFreeMonitors(monitors);
 }
 
-bool SizeToFill(unsigned long window, int* w, int* h) {
+bool SizeToFill(unsigned long window, bool root, int* w, int* h) {
   Display* x = XOpenDisplay(nullptr);
   if (!x) return false;
   bool known = true;
+  if (root) {
+    const char* named = std::getenv("XSCREENSAVER_WINDOW");
+    if (!named || !*named || !ReadWindowId(named, &window)) window = DefaultRootWindow(x);
+  }
   if (window) {
     IgnoreWindowErrors();  // a window that is not there is said so when it is taken
     XWindowAttributes a;

@@ -28,6 +28,7 @@ bool ReadWindowId(const char* text, unsigned long* id);
 // monitors: its top left corner and its size.
 void MonitorUnderPointer(_XDisplay* x, int* mx, int* my, int* mw, int* mh);
 
-// The size a scaled screen fills: the given window's, or with none (0) the monitor under the
+// The size a scaled screen fills: the given window's; as a screensaver (root), the window in
+// $XSCREENSAVER_WINDOW's, else the root window's; or with neither the monitor under the
 // pointer's. False when there is no display or no such window.
-bool SizeToFill(unsigned long window, int* w, int* h);
+bool SizeToFill(unsigned long window, bool root, int* w, int* h);

@@ -29,8 +29,8 @@ struct Mode {
   void (*stampdrawn)() = nullptr;
 
   // Moves the screen that many pixels left in place of the copy, leaving the same pixels, with
-  // black columns at the right (those before the move are already black): a memory screen that
-  // is a window onto a wider sheet moves the window instead.
+  // paper in the columns at the right (those before the move are already paper): a memory
+  // screen that is a window onto a wider sheet moves the window instead.
   void (*scroll)(int pixels) = nullptr;
 };
 

@@ -16,6 +16,7 @@
 
 int t = 0;
 int held = 0;
+int paper = kBlack;
 BITMAP* ball = nullptr;
 long long stripmoves = 0;
 
@@ -39,14 +40,14 @@ bool Stopped() {
   return true;
 }
 
-// Blackening the right column before the move leaves columns 1022 and 1023 both black. At
-// another scale the strip moves the whole pixels its moves have added up to, none for some when
-// k is below 1, and the columns it is fed from are blackened alike.
+// Painting the right column before the move leaves columns 1022 and 1023 both paper. At another
+// scale the strip moves the whole pixels its moves have added up to, none for some when k is
+// below 1, and the columns it is fed from are painted alike.
 void ScrollStrip() {
   const int pixels = static_cast<int>(StripMoved(stripmoves + 1) - StripMoved(stripmoves));
   ++stripmoves;
   if (pixels == 0) return;
-  rectfill(screen, drawnw - pixels, 0, drawnw - 1, drawnh - 1, kBlack);
+  rectfill(screen, drawnw - pixels, 0, drawnw - 1, drawnh - 1, paper);
   if (mode.scroll) {
     mode.scroll(pixels);
   } else {

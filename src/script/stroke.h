@@ -8,6 +8,7 @@
 extern int t;         // stamps made since the current word began
 extern int held;      // of the word's every second stamp, those at which the strip stood still
 extern BITMAP* ball;  // the sprite stamped along the curves
+extern int paper;     // the strip's colour, a colour of the screen: black unless the user chose one
 
 constexpr int kSamples = 140;  // points sampled on every curve of the script, whatever its length
 constexpr int kSampleRoom = 200;     // the most samples a curve can have: its buffers' size

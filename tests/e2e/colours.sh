@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# End-to-end: the user's ink and paper in every mode: the full screen, a window, --fit, --root
+# and recordings. The strip is paper wherever it shows, the bars beside a scaled strip stay black,
+# and the pen is drawn in the ink, even in the sprite's mask colour.
+# Usage: colours.sh path/to/inkstrip path/to/bmpsamples path/to/closewindow path/to/dumpmatch
+#   path/to/libraise_early.so
+. "$(dirname "$(realpath "$0")")/common.sh"
+
+wm_pid=""
+stop_all() {
+  [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null
+  wm_pid=""
+  stop_xvfb
+}
+trap 'stop_all; rm -rf "$work"' EXIT
+
+paper="#FFFFF0" # ivory
+colours=(--paper ivory --ink crimson)
+
+# The colour of pixel X Y of an image, as #RRGGBB.
+colour_at() { convert "$1" -crop "1x1+$2+$3" -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -1; }
+# The commonest colour of row Y of an image (frame 0 of a GIF unless one is named).
+row_colour() {
+  convert "$1" -crop "x1+0+$2" +repage -depth 8 -format %c histogram:info:- | sort -rn |
+    head -1 | grep -o '#[0-9A-F]\{6\}'
+}
+# Pixels of an image whose red stands well above its green and blue: crimson's ink, shaded.
+red_ink() { convert "$1" -alpha off -fx 'r > g + 0.3 && r > b + 0.2' -format '%[fx:int(mean*w*h+0.5)]' info:; }
+# Pixels whose blue stands well above their red: the program's own blue pen.
+blue_ink() { convert "$1" -alpha off -fx 'b > r + 0.2' -format '%[fx:int(mean*w*h+0.5)]' info:; }
+
+# The root window shows crimson ink on ivory in its middle row, into shown.png.
+shows_colours() {
+  import -window root "$case_dir/shown.png" &&
+    [ "$(row_colour "$case_dir/shown.png" 512)" = "$paper" ] &&
+    [ "$(red_ink "$case_dir/shown.png")" -gt 200 ]
+}
+# ... with black bars above and below it, as a 1280x1024 screen shows the 4:3 strip.
+barred() {
+  [ "$(row_colour "$case_dir/shown.png" 5)" = "#000000" ] &&
+    [ "$(row_colour "$case_dir/shown.png" 1018)" = "#000000" ]
+}
+
+# A saved screen on the user's paper in the user's ink, corners and all.
+on_paper() {
+  [ "$(colour_at "$1" 0 0)" = "$paper" ] && [ "$(colour_at "$1" 1023 767)" = "$paper" ] &&
+    [ "$(red_ink "$1")" -gt 200 ] && [ "$(blue_ink "$1")" = 0 ]
+}
+
+start_display 1280x1024x24
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+
+for mode in "" --windowed; do
+  new_case "screen$mode"
+  run_and_press 2 press "${colours[@]}" --pace 100 $mode
+  [ "$rc" = 0 ] && on_paper "$case_dir/dump.bmp"
+  judge "${mode:---full screen} --paper ivory --ink crimson: the press saves crimson ink on ivory"
+done
+
+# Scaled: the strip shown fills the middle 1280x960 on paper, black bars above and below.
+new_case fit
+(cd "$case_dir" && exec "$prog" --fit "${colours[@]}" --pace 100 >out 2>err) &
+pid=$!
+await shows_colours
+shown=$?
+press_mouse 0.3
+wait_for_exit "$pid" 60 || kill -9 "$pid"
+wait "$pid"
+rc=$?
+[ "$rc" = 0 ] && [ "$shown" = 0 ] && barred && [ "$(row_colour "$case_dir/dump.bmp" 384)" = "$paper" ]
+judge "--fit on 1280x1024: crimson on ivory in the middle, black bars, the press saves the paper"
+
+stop_all
+start_display 1280x1024x24
+new_case root
+(cd "$case_dir" && unset XSCREENSAVER_WINDOW && exec "$prog" --root "${colours[@]}" >out 2>err) &
+pid=$!
+await shows_colours
+shown=$?
+kill -TERM "$pid"
+wait_for_exit "$pid" 60 || kill -9 "$pid"
+[ "$shown" = 0 ] && barred
+judge "--root: crimson on ivory in the root window, black bars"
+stop_all
+
+# Recordings: the first frame is all paper, the last has the ink; the ball drawn in its own blue
+# is ball4.bmp to the byte; ink of the mask colour still shows.
+new_case record
+run_refused_on unset --record words.gif --half --text "Ada" "${colours[@]}"
+convert "$case_dir/words.gif" -coalesce "$case_dir/frame%02d.png"
+last=$(ls "$case_dir"/frame*.png | tail -1)
+[ "$rc" = 0 ] && [ ! -s "$case_dir/err" ] &&
+  [ "$(convert "$case_dir/frame00.png" -format %k info:)" = 1 ] &&
+  [ "$(row_colour "$case_dir/frame00.png" 0)" = "$paper" ] && [ "$(red_ink "$last")" -gt 50 ]
+judge "--record --half --text: the GIF starts all ivory and ends with crimson words on it"
+run_refused_on unset --record pass.webm "${colours[@]}" --pace 1000
+ffmpeg -loglevel error -i "$case_dir/pass.webm" -frames:v 1 "$case_dir/video.png" &&
+  [ "$(convert "$case_dir/video.png" -fill "$paper" -fuzz 3% -opaque "$paper" \
+    -format %k info:)" = 1 ]
+judge "--record x.webm --paper ivory: the video's first frame is ivory"
+run_refused_on unset --record own.gif
+run_refused_on unset --record blue.gif --ink '#286ee6'
+[ "$rc" = 0 ] && cmp -s "$case_dir/own.gif" "$case_dir/blue.gif"
+judge "--ink '#286ee6', the ball's own blue: the very recording of ball4.bmp"
+run_refused_on unset --record mask.gif --ink magenta --text "Ada"
+convert "$case_dir/mask.gif" -coalesce -delete 0--2 "$case_dir/mask.png"
+[ "$rc" = 0 ] && [ "$(convert "$case_dir/mask.png" -fx 'r > 0.9 && b > 0.9 && g < 0.1' \
+  -format '%[fx:int(mean*w*h+0.5)]' info:)" -gt 50 ]
+judge "--ink magenta, the sprite's mask colour: the words still show"
+rm -f "$case_dir"/frame*.png
+finish
