@@ -60,6 +60,12 @@ read -r x y w h < <(convert "$case_dir/last.png" -fuzz 10% -format '%@' info: |
   [ "$(identify -format %wx%h "$case_dir/last.png")" = 1920x1080 ] &&
   [ "$x" -ge 240 ] && [ $((x + w)) -le 1680 ] && [ "$w" -gt 100 ]
 judge "--record x.webm --video-size 1920x1080: 1920x1080 frames, the ink within the letterbox ($x,$y ${w}x$h)"
+# On the user's paper the bars stay black: the GIF's palette holds black beside the paper.
+run_refused_on unset --record papered.gif --video-size 640x360 --paper ivory
+convert "$case_dir/papered.gif[0]" "$case_dir/papered.ppm"
+[ "$rc" = 0 ] && [ "$(convert "$case_dir/papered.ppm" -crop 1x1+0+0 -format '%[hex:p{0,0}]' info:)" = 000000 ] &&
+  [ "$(convert "$case_dir/papered.ppm" -crop 1x1+320+180 -format '%[hex:p{0,0}]' info:)" = FFFFF0 ]
+judge "--record x.gif --video-size 640x360 --paper ivory: black bars beside the ivory strip"
 run_refused_on unset --record big.gif --video-size 1921x1080
 [ "$rc" = 2 ] && [ "$(head -1 "$case_dir/err")" = "inkstrip: --video-size takes WxH, even numbers from 64x48 to 3840x2160, not '1921x1080'" ]
 judge "--video-size of an odd width: refused in one line, status 2"
