@@ -24,7 +24,7 @@ unset XSCREENSAVER_WINDOW
 start() {
   local opts=()
   [ "$1" != default ] && opts=("$1")
-  (cd "$work" && exec "$prog" "${opts[@]}" --pace 20 >/dev/null 2>&1) &
+  (cd "$work" && exec "$prog" "${opts[@]}" --pace 20 >/dev/null 2>"$work/err") &
   pid=$!
 }
 
@@ -43,7 +43,8 @@ memory() {
     "$(echo "$rss / 1024" | bc -l)" "$(echo "$hwm / 1024" | bc -l)" "$gl"
 }
 
-# Seconds from the signal to the end, one line a run.
+# Seconds from the signal to the end, one line a run; a run that ended before it is said on
+# stderr with its status and first line of stderr.
 stops() {
   local i t0 t1
   for ((i = 0; i < runs; i++)); do
@@ -55,8 +56,10 @@ stops() {
       t1=$EPOCHREALTIME
       echo "$t1 - $t0" | bc -l
     else
-      wait "$pid" || true
+      local status=0
+      wait "$pid" || status=$?
       echo early
+      echo "run $i ended before its signal, status $status: $(head -1 "$work/err")" >&2
     fi
   done
 }

@@ -213,7 +213,8 @@ TEST(CommandLine, TheColoursAreHexOrCssNamesAndGoWhereTheyShow) {
       {{"--ink", "red", "--sprite", "pen.bmp"}, "--ink colours the program's own pen"},
       {{"--paper", "transparent"}, "--paper transparent is for a recording"},
       {{"--paper", "transparent", "--fit"}, "it goes with --record"},
-      {{"--paper", "transparent", "--record", "a.mp4"}, "'a.mp4' cannot"},
+      {{"--paper", "transparent", "--record", "a.mp4"},
+       "'a.mp4' cannot, as H.264 has no alpha; record to .webm"},
   };
   for (const auto& line : kRefused) {
     const Outcome o = Read(line.words);

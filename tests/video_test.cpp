@@ -1,7 +1,7 @@
-// Recording a pass as a WebM video: read back with libwebm's parser and decoded with libvpx,
-// every frame is close to the memory screen at its moment of the pass, 30 frames a second of the
-// pass's time and a second's hold, at full and half size and by the pace; a stop or memory that
-// runs out leaves nothing behind.
+// Recording a pass as a WebM video: read back through FFmpeg's demuxer and decoder, every frame
+// is close to the memory screen at its moment of the pass, 30 frames a second of the pass's time
+// and a second's hold, at full and half size and by the pace; transparent paper is clear and the
+// ink opaque; a stop or memory that runs out leaves nothing behind.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

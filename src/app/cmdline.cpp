@@ -369,7 +369,7 @@ std::string ColoursProblem(const Options& o) {
            "with --record";
   if (o.transparent && !KeepsTransparency(KindOf(o.record)))
     return "--paper transparent needs a recording that keeps transparency: " + Quoted(o.record) +
-           " cannot";
+           " cannot, as H.264 has no alpha; record to .webm (or .gif or .mkv) instead";
   return "";
 }
 

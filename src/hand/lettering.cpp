@@ -310,8 +310,9 @@ std::vector<int> Edges(const Lettering& hand, std::size_t first, std::size_t las
   return edge;
 }
 
-// The stamps due by the end of each glyph first to last - 1, from the word's start: enough to
-// bring the next glyph's left edge to the writing spot.
+// How far the strip is due to have moved by the end of each glyph first to last - 1, from the
+// word's start, in stamps' worth (two a pixel): enough to bring the next glyph's left edge to the
+// writing spot.
 std::vector<long long> Dues(const Lettering& hand, std::size_t first, std::size_t last,
                             const std::vector<int>& edge) {
   std::vector<long long> due(last - first + 1, 0);
@@ -352,9 +353,9 @@ void DrawCurve(const Lettering& hand, const Cubic& c, long long owed) {
 }
 
 // The glyphs first to last - 1, a word or the rest of one, written from the stamp count 0, so
-// that pen coordinates are screen coordinates as the word begins; each glyph's curves share its
-// stamps in proportion to their length. Returns where the writing stopped: at last, or at the
-// glyph before which the pen lifted.
+// that pen coordinates are screen coordinates as the word begins; each glyph's curves share the
+// strip's movement due for it in proportion to their length. Returns where the writing stopped: at
+// last, or at the glyph before which the pen lifted.
 std::size_t WritePart(Lettering* hand, std::size_t first, std::size_t last) {
   StartCount();
   const std::vector<int> edge = Edges(*hand, first, last);

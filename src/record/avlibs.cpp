@@ -13,8 +13,9 @@ AvLibs av;
 namespace {
 
 // The address space the libraries and their dependencies map, about 170 MB on Debian 12, with
-// room for what they allocate as they load.
-constexpr std::size_t kLoadRoom = std::size_t{256} << 20;
+// room for what they allocate as they load and for a full-size encoder's own: x264 says it ran
+// short on stderr itself, in a line of its own, so it is kept from running short at all.
+constexpr std::size_t kLoadRoom = std::size_t{320} << 20;
 
 #define INKSTRIP_SONAME(lib, major) "lib" #lib ".so." AV_STRINGIFY(major)
 const char* const kAvutil = INKSTRIP_SONAME(avutil, LIBAVUTIL_VERSION_MAJOR);

@@ -153,7 +153,7 @@ bool Palette::Build(const std::vector<Pixel>& distinct, Pixel background) {
 }
 
 GifByteType Palette::Index(Pixel p) {
-  if (p == colours_.front()) return kBlackIndex;
+  if (p == colours_.front()) return kPaperIndex;
   const auto found = index_.find(p);
   if (found != index_.end()) return found->second;
   return index_[p] = Nearest(p);

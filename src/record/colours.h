@@ -13,7 +13,7 @@
 using Pixel = std::uint32_t;  // 0xRRGGBB
 
 constexpr int kPaletteRoom = 256;       // colours a GIF frame can hold, the paper among them
-constexpr GifByteType kBlackIndex = 0;  // the paper's, black unless the user chose another
+constexpr GifByteType kPaperIndex = 0;  // the paper: black unless the user chose another
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 
@@ -37,7 +37,7 @@ std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background = 0);
 // The colours a frame can hold, and each pixel's index among them.
 class Palette {
  public:
-  // The paper first, at kBlackIndex, then the colours; more than kPaletteRoom - 1 of them are
+  // The paper first, at kPaperIndex, then the colours; more than kPaletteRoom - 1 of them are
   // quantized, each weighing the same. Says whether every colour is held exactly.
   bool Build(const std::vector<Pixel>& distinct, Pixel background = 0);
 

@@ -48,14 +48,14 @@ int Failure(int giferror) {
   return giferror == E_GIF_ERR_NOT_ENOUGH_MEM ? ENOMEM : EIO;
 }
 
-// With transparent paper, the paper's pixels take black's index, which is then the
+// With transparent paper, the paper's pixels take the paper's index, which is then the
 // transparent one.
 void Index(const Frame& frame, Indexed* out) {
   out->resize(frame.size());
   const bool alpha = gifrec.shape.alpha;
   for (std::size_t i = 0; i < frame.size(); ++i)
     (*out)[i] =
-        alpha && frame[i] >> 24 == 0 ? kBlackIndex : gifrec.palette.Index(frame[i] & kColourBits);
+        alpha && frame[i] >> 24 == 0 ? kPaperIndex : gifrec.palette.Index(frame[i] & kColourBits);
 }
 
 // The smallest rectangle holding every pixel that differs from the frame shown before. A
@@ -81,7 +81,7 @@ bool PutOne(const Indexed& frame, int delaycs) {
   const bool alpha = gifrec.shape.alpha;
   GraphicsControlBlock control{alpha ? DISPOSE_BACKGROUND : DISPOSE_DO_NOT, false,
                                std::max(delaycs, kShortestCs),
-                               alpha ? kBlackIndex : NO_TRANSPARENT_COLOR};
+                               alpha ? kPaperIndex : NO_TRANSPARENT_COLOR};
   GifByteType extension[4];
   const std::size_t n = EGifGCBToExtension(&control, extension);
   const Rect r = Changed(frame);
@@ -156,7 +156,7 @@ int Begin(DescriptorSink* sink, const FrameShape& shape) {
   ColorMapObject* map = gifrec.palette.Map();
   if (!map) return ENOMEM;
   const bool begun =
-      EGifPutScreenDesc(gifrec.gif, shape.width, shape.height, 8, kBlackIndex, map) == GIF_OK;
+      EGifPutScreenDesc(gifrec.gif, shape.width, shape.height, 8, kPaperIndex, map) == GIF_OK;
   GifFreeMapObject(map);
   // Loop for ever: the NETSCAPE2.0 application extension with a count of 0.
   const GifByteType loop[3] = {1, 0, 0};

@@ -56,10 +56,11 @@ constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, ""};
 constexpr Codec kH264 = {"mp4", "libx264", "preset=fast:crf=20:tune=animation:rc-lookahead=10",
                          "movflags=+faststart"};
 
-// A keyframe every 5 s lets a player seek to within that; one per 10 s saved 11% of the script's
-// bytes, but seeking a long feed's recording would decode that much more.
-constexpr int kKeyframeEvery = 5 * kVideoFps;  // frames
-constexpr int kQueueFrames = 2;                // frames waiting for the encoder at most
+// A keyframe every 10 s: a player seeks to within that. A full-size keyframe of a screen with
+// writing costs about 13 KB, an eighth of the script's WebM, so one every 4 or 5 s made the
+// script's and the text's passes that much larger.
+constexpr int kKeyframeEvery = 10 * kVideoFps;  // frames
+constexpr int kQueueFrames = 2;                 // frames waiting for the encoder at most
 constexpr int kIoBufferBytes = 64 * 1024;
 constexpr auto kLookAgain = std::chrono::milliseconds(5);  // how often a wait sees a stop
 constexpr auto kStopWait = std::chrono::milliseconds(10);  // a stop waits this long for the thread

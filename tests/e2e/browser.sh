@@ -52,4 +52,13 @@ for file in words.webm words.mp4; do
   judge "$file in Chromium: 1.367 s, 512x384, its last frame inked on black paper"
 done
 
+# Transparent paper: the page's own colour shows through the paper, and the ink stays.
+(unset DISPLAY && cd "$case_dir" && exec timeout -k 5 120 "$prog" --record clear.webm --half \
+  --text "Ink" --pace 200 --paper transparent >/dev/null 2>&1)
+setup "record clear.webm" test -s "$case_dir/clear.webm"
+play clear.webm
+read_said
+[ "${ink:-0}" -gt 300 ] && [ "${page:-0}" -gt 150000 ] && [ "${paper:-1}" -lt 1000 ]
+judge "clear.webm in Chromium: the page shows through its paper, its ink drawn over it"
+
 finish

@@ -109,4 +109,14 @@ convert "$case_dir/mask.gif" -coalesce -delete 0--2 "$case_dir/mask.png"
   -format '%[fx:int(mean*w*h+0.5)]' info:)" -gt 50 ]
 judge "--ink magenta, the sprite's mask colour: the words still show"
 rm -f "$case_dir"/frame*.png
+
+# The ball drawn in the ink needs no ball4.bmp: a copy of the program with none anywhere it looks.
+new_case no_ball
+rm "$case_dir/ball4.bmp"
+setup "copy the program" cp "$prog" "$work/inkstrip"
+(unset DISPLAY && cd "$case_dir" && exec "$work/inkstrip" --record none.gif >out 2>err)
+without=$?
+(unset DISPLAY && cd "$case_dir" && exec "$work/inkstrip" --record drawn.gif --ink gold >out 2>err)
+[ "$?" = 0 ] && [ "$without" = 1 ] && [ -s "$case_dir/drawn.gif" ]
+judge "--ink with no ball4.bmp to be found: the ball is drawn, and the pass recorded"
 finish
