@@ -9,6 +9,7 @@
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "helptext.h"
@@ -111,6 +112,21 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
       {{"--record", "a.gif", "--fit"}, "--fit, --root and --window-id have no place"},
       {{"--record", "a.gif", "-root"}, "--fit, --root and --window-id have no place"},
       {{"--half", "--fit"}, "--half goes with --record"},
+      {{"--record", "a.gif", "--video-size", "62x48"}, "even numbers from 64x48 to 3840x2160"},
+      {{"--record", "a.gif", "--video-size", "64x46"}, "not '64x46'"},
+      {{"--record", "a.gif", "--video-size", "3842x2160"}, "not '3842x2160'"},
+      {{"--record", "a.gif", "--video-size", "3840x2162"}, "not '3840x2162'"},
+      {{"--record", "a.gif", "--video-size", "641x480"}, "not '641x480'"},
+      {{"--record", "a.gif", "--video-size", "640x481"}, "not '640x481'"},
+      {{"--record", "a.gif", "--video-size", "640X480"}, "not '640X480'"},
+      {{"--record", "a.gif", "--video-size", "640x480x2"}, "not '640x480x2'"},
+      {{"--record", "a.gif", "--video-size", "+640x480"}, "not '+640x480'"},
+      {{"--record", "a.gif", "--video-size", "640x 480"}, "not '640x 480'"},
+      {{"--record", "a.gif", "--video-size", "x480"}, "not 'x480'"},
+      {{"--record", "a.gif", "--video-size", "0000000640x480"}, "not '0000000640x480'"},
+      {{"--record", "a.gif", "--video-size", "640x480", "--half"}, "each size the recording"},
+      {{"--video-size", "640x480"}, "--video-size goes with --record"},
+      {{"--fit", "--video-size", "640x480"}, "--video-size goes with --record"},
       {{"-fit"}, "unknown option '-f'"},
       {{"--", "-root"}, "unexpected argument '-root'"},
   };
@@ -123,6 +139,17 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
     const std::size_t first = o.err.find('\n');
     EXPECT_NE(o.err.substr(0, first).find(line.problem), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find(kUsage, first + 1), first + 1);
+  }
+}
+
+TEST(CommandLine, TakesARecordingsSizeFromTheLeastToTheMost) {
+  for (const auto& [given, w, h] :
+       {std::tuple{"64x48", 64, 48}, std::tuple{"3840x2160", 3840, 2160},
+        std::tuple{"1920x1080", 1920, 1080}}) {
+    const Outcome o = Read({"--record", "a.webm", "--video-size", given});
+    EXPECT_EQ(o.status, kGoOn) << given << ": " << o.err;
+    EXPECT_EQ(o.options.videow, w) << given;
+    EXPECT_EQ(o.options.videoh, h) << given;
   }
 }
 

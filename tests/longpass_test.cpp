@@ -73,7 +73,7 @@ void Watching(int size) {
   screen = create_bitmap(1, 1);
   seen = Watch();
   mode.curvestart = Look;
-  mode.scroll = [] { ++seen.scrolls; };
+  mode.scroll = [](int) { ++seen.scrolls; };
 }
 
 Lettering Begin(const std::string& words, const HandStyle& style) {

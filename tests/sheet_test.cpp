@@ -1,12 +1,15 @@
 // The scaled modes' strip, a window moved over a wider sheet, against the copying strip of the
 // default run: the same screen after every curve, through the window's return to the sheet's
-// start, with ink and black columns at the right edge where the two ways of moving differ most.
+// start, with ink and black columns at the right edge where the two ways of moving differ most;
+// and so at a scale whose moves are two pixels or three.
 #include "sheet.h"
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 #include "mode.h"
+#include "scale.h"
 #include "stand.h"
 #include "stroke.h"
 
@@ -24,11 +27,11 @@ std::vector<std::uint64_t> WriteAtTheRightEdge() {
   std::vector<std::uint64_t> digests;
   for (int c = 0; c < kMoves; ++c) {
     t = 0;
-    const int x = 1021 + c % 4;
-    const int y = c * 7 % kH;
+    const int x = drawnw - 3 + c % 4;
+    const int y = c * 7 % drawnh;
     const int points[8] = {x, y, x, y, x + 1, y + 1, x + 1, y + 1};
     Bezier(points, 2);
-    BITMAP* edge = create_sub_bitmap(screen, kW - kEdge, 0, kEdge, kH);
+    BITMAP* edge = create_sub_bitmap(screen, drawnw - kEdge, 0, kEdge, drawnh);
     digests.push_back(Digest(edge));
     destroy_bitmap(edge);
   }
@@ -36,23 +39,32 @@ std::vector<std::uint64_t> WriteAtTheRightEdge() {
   return digests;
 }
 
-// On black paper and on the user's: the columns the strip brings in are paper either way.
+// On black paper and on the user's, at the default scale and at one whose moves are two pixels
+// or three: the columns the strip brings in are paper either way.
 TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
   destroy_bitmap(ball);
   ball = Row({makecol(255, 0, 0), makecol(0, 0, 255)});
-  for (int colour : {kBlack, makecol(250, 240, 200)}) {
+  const int cream = makecol(250, 240, 200);
+  for (const auto& [w, h, colour] :
+       {std::tuple{kW, kH, kBlack}, std::tuple{kW, kH, cream}, std::tuple{2100, 1575, cream}}) {
+    ScaleToFit(w, h);
+    destroy_bitmap(screen);
+    screen = create_bitmap(drawnw, drawnh);
     paper = colour;
     mode.scroll = nullptr;
+    stripmoves = 0;
     const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
     ASSERT_TRUE(StartSheet());
     mode.scroll = MoveSheet;
+    stripmoves = 0;
     const std::vector<std::uint64_t> moved = WriteAtTheRightEdge();
     EndSheet();
-    screen = create_bitmap(kW, kH);  // for the stand to free, or the next paper to use
+    screen = create_bitmap(kW, kH);  // for the stand to free
     for (int c = 0; c < kMoves; ++c)
       ASSERT_EQ(moved[c], copied[c])
-          << "the right edge after move " << c + 1 << " differs, paper " << colour;
-    EXPECT_EQ(moved.back(), copied.back()) << "the whole screen differs, paper " << colour;
+          << w << "x" << h << ", paper " << colour << ": the right edge after move " << c + 1;
+    EXPECT_EQ(moved.back(), copied.back())
+        << w << "x" << h << ", paper " << colour << ": the whole screen at the end";
   }
 }
 

@@ -16,6 +16,7 @@
 #include "pacing.h"
 #include "pen.h"
 #include "requests.h"
+#include "scale.h"
 #include "screenshot.h"
 #include "stopping.h"
 #include "stroke.h"
@@ -46,6 +47,9 @@ void ResetModules() {
   mode.pressstart = TakeScreenshot;  // as the live program has it
   dumpfile = kDumpFile;
   dumpfailed = false;
+  shotw = shoth = 0;
+  stripmoves = 0;
+  Unscale();
   mouse_b = 0;
   pressed = 0;
   quitasked = 0;

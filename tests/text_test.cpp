@@ -45,7 +45,7 @@ void Trace(const int p[8], int samples) {
 }
 
 // The stamps are followed, not the pixels: the strip is counted as it moves, not copied.
-void Scrolled() { ++scrolls; }
+void Scrolled(int) { ++scrolls; }
 
 // The stamp just made was drawn where the strip had moved to before the count went up.
 void Stamped() {

@@ -1,6 +1,8 @@
 // Says which curve of which pass a screenshot of the default run shows, by writing the passes on
 // a memory screen and comparing it, before every curve, with the screenshot: a screenshot from
-// the real display is exact when it matches one of them to the pixel.
+// the real display is exact when it matches one of them to the pixel. A screenshot of another
+// size is one of a full screen at its own scale: the passes are drawn at that scale, and their
+// screen is looked for in its middle, on black.
 // Usage: dumpmatch BALL.bmp DUMP.bmp [PASSES]   (default 20 passes; status 1 if none matches)
 #include <allegro.h>
 
@@ -10,18 +12,32 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "geometry.h"
 #include "main3.h"
+#include "penscale.h"
+#include "scale.h"
 #include "stroke.h"
 
 namespace {
 
 constexpr int kDefaultPasses = 20;
 
-bool SameScreen(BITMAP* a, BITMAP* b) {
-  for (int row = 0; row < kScreenH; ++row)
-    if (std::memcmp(a->line[row], b->line[row], kScreenW * sizeof(std::uint32_t)) != 0)
+// The screen as the dump holds it, in its middle; the rest of the dump is black.
+bool SameScreen(BITMAP* a, BITMAP* dump) {
+  const int left = (dump->w - a->w) / 2, top = (dump->h - a->h) / 2;
+  for (int row = 0; row < a->h; ++row)
+    if (std::memcmp(a->line[row], dump->line[row + top] + left * sizeof(std::uint32_t),
+                    a->w * sizeof(std::uint32_t)) != 0)
       return false;
+  return true;
+}
+
+bool BlackOutside(BITMAP* dump) {
+  const int left = (dump->w - drawnw) / 2, top = (dump->h - drawnh) / 2;
+  for (int row = 0; row < dump->h; ++row)
+    for (int col = 0; col < dump->w; ++col) {
+      const bool inside = row >= top && row < top + drawnh && col >= left && col < left + drawnw;
+      if (!inside && getpixel(dump, col, row) != 0) return false;
+    }
   return true;
 }
 
@@ -52,17 +68,17 @@ int main(int argc, char** argv) {
   install_allegro(SYSTEM_NONE, &errno, atexit);
   set_color_depth(32);
   set_color_conversion(COLORCONV_TOTAL);
-  ball = load_bitmap(argv[1], nullptr);
   BITMAP* dump = load_bitmap(argv[2], nullptr);
-  if (!ball || !dump || dump->w != kScreenW || dump->h != kScreenH) {
-    std::fprintf(stderr, "dumpmatch: cannot read %s, or %s is not a %dx%d image\n", argv[1],
-                 argv[2], kScreenW, kScreenH);
+  if (dump) ScaleToFit(dump->w, dump->h);
+  ball = PenAtScale(load_bitmap(argv[1], nullptr));
+  if (!ball || !dump) {
+    std::fprintf(stderr, "dumpmatch: cannot read %s or %s\n", argv[1], argv[2]);
     return 2;
   }
-  screen = create_bitmap(kScreenW, kScreenH);
+  screen = create_bitmap(drawnw, drawnh);
   clear_to_color(screen, 0);
   int pass = 0, curve = 0;
-  const bool found = Find(dump, passes, &pass, &curve);
+  const bool found = BlackOutside(dump) && Find(dump, passes, &pass, &curve);
   if (found)
     std::printf("dumpmatch: the screen before curve %d, first seen in pass %d\n", curve, pass);
   else

@@ -176,6 +176,28 @@ std::string TakeRecord(const char* value, Options* o) {
   return "";
 }
 
+// Up to five digits, and nothing else: no sign, no space.
+bool Digits(const std::string& text) {
+  return !text.empty() && text.size() <= 5 &&
+         text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// WxH, two whole numbers and nothing else, even and within the sizes taken.
+std::string TakeVideoSize(const char* value, Options* o) {
+  const std::string text = value;
+  const std::size_t by = text.find('x');
+  const bool read =
+      by != std::string::npos && Digits(text.substr(0, by)) && Digits(text.substr(by + 1));
+  const int w = read ? std::atoi(text.substr(0, by).c_str()) : 0;
+  const int h = read ? std::atoi(text.substr(by + 1).c_str()) : 0;
+  if (w < kLeastVideoW || w > kMostVideoW || h < kLeastVideoH || h > kMostVideoH || w % 2 || h % 2)
+    return "--video-size takes WxH, even numbers from " + VideoSizes(" to ") + ", not " +
+           Quoted(value);
+  o->videow = w;
+  o->videoh = h;
+  return "";
+}
+
 std::string TakeWindowId(const char* value, Options* o) {
   if (ReadWindowId(value, &o->windowid)) return "";
   return "--window-id takes a window id, decimal or 0x hexadecimal, not " + Quoted(value);
@@ -189,13 +211,17 @@ const OptionSpec kOptionTable[] = {
      "The pixels are the same; the display must still be at least {screen}."},
     {"fit", 0, nullptr, Raise<&Options::fit>,
      "fill the display at its own size, with no change of mode, on the monitor under the "
-     "pointer: the {screen} strip is scaled with its shape kept, black bars where the shapes "
-     "differ (--fit --pace 30); with --windowed, a resizable window that the writing follows "
-     "(--windowed --fit)",
-     "A press still saves the {screen} screen itself."},
+     "pointer: the {screen} strip is drawn at the display's own scale with its shape kept, "
+     "black bars where the shapes differ (--fit --pace 30); with --windowed, a resizable "
+     "window that the writing follows (--windowed --fit)",
+     "Every pixel of the display is a pixel of drawing: the curves from the script's sixths "
+     "of a pixel, the ball drawn afresh and a --sprite resampled at that scale, the strip "
+     "moving as far, and --text as large. A press saves what is seen, the whole display, bars "
+     "and all; in a window, the window's first {screen}, the default run's own screen."},
     {"root", 0, nullptr, Raise<&Options::root>,
      "as a screensaver: write into the window in $XSCREENSAVER_WINDOW, or else the root window, "
-     "scaled to fit; no input is taken and nothing is saved (in ~/.xscreensaver: \"inkstrip "
+     "drawn at its scale as --fit draws; no input is taken and nothing is saved (in "
+     "~/.xscreensaver: \"inkstrip "
      "--root --pace 20\")",
      "Nothing is grabbed; the program ends by SIGTERM, or quietly with status 0 when the window "
      "is destroyed. -root is taken too."},
@@ -291,6 +317,14 @@ const OptionSpec kOptionTable[] = {
     {"half", 0, nullptr, Raise<&Options::half>,
      "with --record: half the size each way, every pixel the average of four, in linear light",
      nullptr},
+    {"video-size", 0, "WxH", TakeVideoSize,
+     "with --record: W x H pixels, even numbers from {video-sizes}, the pass "
+     "drawn at that size itself, with its shape kept and black bars as --fit has them "
+     "(--record pass.webm --video-size 1920x1080)",
+     "Every pixel is a pixel of drawing, as with --fit: the curves, the ball, the strip's "
+     "movement and --text k times as large, k being H / 768 where the size is wider than 4:3, "
+     "else W / 1024. For a GIF and a video alike; --half halves the default size only, so the "
+     "two are not given together."},
     {"help", 'h', nullptr, nullptr, "show this text and end",
      "The usage, the options, the keys and the files, on standard output."},
     {"version", 'V', nullptr, nullptr, "show the name and version and end", nullptr},
@@ -312,6 +346,7 @@ std::string RecordProblem(const Options& o) {
   if (!o.output.empty()) return "--record saves no screenshot, so --output has no place beside it";
   if (o.fit || o.root || o.windowid)
     return "--record opens no display, so --fit, --root and --window-id have no place beside it";
+  if (o.half && o.videow) return "--half and --video-size each size the recording; give one";
   return "";
 }
 
@@ -347,6 +382,7 @@ std::string LineProblem(const Options& o) {
   if (o.seeded && !o.style.vary) return "--seed goes with --vary";
   if (!o.record.empty()) return RecordProblem(o);
   if (o.half) return "--half goes with --record";
+  if (o.videow) return "--video-size goes with --record";
   if (IntoGivenWindow(o)) return GivenWindowProblem(o);
   return "";
 }
@@ -427,6 +463,11 @@ int Ending(const OptionSpec& spec) {
 }  // namespace
 
 std::string PaceRange() { return Number(kSlowestPace) + " to " + Number(kFastestPace); }
+
+std::string VideoSizes(const char* between) {
+  return std::to_string(kLeastVideoW) + "x" + std::to_string(kLeastVideoH) + between +
+         std::to_string(kMostVideoW) + "x" + std::to_string(kMostVideoH);
+}
 
 bool IntoGivenWindow(const Options& options) { return options.root || options.windowid != 0; }
 

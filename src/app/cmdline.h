@@ -20,6 +20,7 @@ struct Options {
   std::string output;           // the screenshot, .bmp or .png; empty: dump.bmp
   std::string record;           // a file to record one pass into, with no display; empty: none
   bool half = false;            // the recording at half size
+  int videow = 0, videoh = 0;   // the recording's size, the pass drawn at its scale; 0: 1024x768
   HandStyle style;              // the size and variation of the hand for --text
   bool sized = false;           // --size was given
   bool seeded = false;          // --seed was given
@@ -39,7 +40,8 @@ using OptionReader = std::string (*)(const char* value, Options* options);
 
 // One option: what it is called, what it takes, how it is read and what it does. The texts
 // name the program's numbers and files as {screen}, {pace-range}, {sizes}, {default-size},
-// {seeds}, {ball}, {dump}, {font} and {font-package}, filled in where they are shown.
+// {seeds}, {video-sizes}, {ball}, {dump}, {font} and {font-package}, filled in where they are
+// shown.
 struct OptionSpec {
   const char* name;    // the long form, without its dashes
   char letter;         // the one-letter form, or 0
@@ -55,9 +57,15 @@ extern const std::size_t kOptionCount;
 constexpr double kSlowestPace = 0.01;   // curves a second: one every 100 s
 constexpr double kFastestPace = 10000;  // curves a second, far past what a display can show
 constexpr unsigned long kLargestSeed = 4294967295;  // the generator takes 32 bits
+// A recording's size, pixels: even each way, as a video's halved colour takes them.
+constexpr int kLeastVideoW = 64, kLeastVideoH = 48;
+constexpr int kMostVideoW = 3840, kMostVideoH = 2160;
 
 // The paces taken, as the messages and the help say them: "0.01 to 10000".
 std::string PaceRange();
+
+// The recording sizes taken, the least and the most with this between: "64x48 to 3840x2160".
+std::string VideoSizes(const char* between);
 
 constexpr int kGoOn = -1;
 

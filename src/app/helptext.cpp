@@ -127,6 +127,7 @@ std::string Filled(const char* text, bool manual) {
           std::to_string(kSmallestSize) + " to " + std::to_string(kLargestSize));
   Replace(&filled, "{default-size}", std::to_string(kDefaultSize));
   Replace(&filled, "{seeds}", "0 to " + std::to_string(kLargestSeed));
+  Replace(&filled, "{video-sizes}", VideoSizes(" to "));
   Replace(&filled, "{ball}", kBallFile);
   Replace(&filled, "{dump}", kDumpFile);
   Replace(&filled, "{font}", kFontFile);

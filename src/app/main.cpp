@@ -3,6 +3,7 @@
 // user or a signal stops it; or records one pass with no display.
 #include <allegro.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <exception>
@@ -15,15 +16,18 @@
 #include "colour.h"
 #include "display.h"
 #include "font.h"
+#include "geometry.h"
 #include "lettering.h"
 #include "main3.h"
 #include "mode.h"
 #include "pacing.h"
+#include "penscale.h"
 #include "present.h"
 #include "record.h"
 #include "requests.h"
 #include "safesave.h"
 #include "say.h"
+#include "scale.h"
 #include "screenshot.h"
 #include "sheet.h"
 #include "sprite.h"
@@ -33,6 +37,7 @@
 #include "textprogram.h"
 #include "trace.h"
 #include "wordpasses.h"
+#include "xwindows.h"
 
 namespace {
 
@@ -56,13 +61,14 @@ Colour OffMask(Colour ink) {
   return ink;
 }
 
-// The pen: the ball drawn in the user's ink, or the sprite read at the start, loaded.
+// The pen at the drawing's scale: the ball drawn in the user's ink, or the sprite read at the
+// start, loaded.
 BITMAP* ThePen(const Options& options, const Inputs& in) {
-  if (!options.ink) return LoadPen(in.pen, in.penpath);
+  if (!options.ink) return PenAtScale(LoadPen(in.pen, in.penpath));
   const Colour ink = OffMask(*options.ink);
-  BITMAP* pen =
-      DrawBall(kBallSize, {static_cast<unsigned char>(ink.r), static_cast<unsigned char>(ink.g),
-                           static_cast<unsigned char>(ink.b)});
+  BITMAP* pen = DrawBall(std::max(1, ScaledPixels(kBallSize)),
+                         {static_cast<unsigned char>(ink.r), static_cast<unsigned char>(ink.g),
+                          static_cast<unsigned char>(ink.b)});
   if (!pen) Say("cannot draw the pen", "not enough memory");
   return pen;
 }
@@ -180,6 +186,8 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.stampsperframe = Scripted(*in) ? kSamples : kTextFrameStamps;
   plan.pace = options.pace;
   plan.half = options.half;
+  plan.width = options.videow;
+  plan.height = options.videoh;
   plan.transparent = options.transparent;
   const Pass pass = PassFor(options, in);
   BeginSave();
@@ -191,8 +199,10 @@ bool RecordWith(const Options& options, Inputs* in) {
 
 // The library comes first here, since it opens no display, so that the signals are caught while
 // a large pen is read, loaded and its colours gathered, which the library cannot cut short. Until
-// the recording has a file there is nothing to tidy up: a signal ends the program at once.
+// the recording has a file there is nothing to tidy up: a signal ends the program at once. A
+// recording of another size is drawn at its scale, as a scaled screen is.
 int Record(const Options& options) {
+  if (options.videow) ScaleToFit(options.videow, options.videoh);
   if (!StartMemoryScreen()) return 1;
   LayPaper(options);
   StopAtOnce(true);
@@ -237,11 +247,22 @@ Mode DisplayMode() {
   return live;
 }
 
+// The drawing fills what it is shown on at that one's own scale, so that a pixel drawn is a pixel
+// seen: a full screen fills the monitor, and a press saves all of it; a given window its size. A
+// window of our own opens at 1024x768 and is drawn at that size however it is resized.
+void SizeTheDrawing(const Stage& stage) {
+  int w = kScreenW, h = kScreenH;
+  if (!TakesInput(stage) || !stage.windowed) SizeToFill(stage.window, stage.root, &w, &h);
+  ScaleToFit(w, h);
+  if (TakesInput(stage) && !stage.windowed) shotw = w, shoth = h;
+}
+
 // The writing on a memory screen, shown scaled: filling the display, in a window the user can
 // resize, or in a window another program gives, as a screensaver does. Only a screen of our
 // own takes presses; a given window's end ends the program as Escape does.
 int Show(const Options& options, Inputs* in) {
   const Stage stage = StageFor(options);
+  SizeTheDrawing(stage);
   if (!StartMemoryScreen()) return 1;
   LayPaper(options);
   if (!StartSheet()) return 1;

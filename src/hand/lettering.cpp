@@ -12,6 +12,7 @@
 #include "letters.h"
 #include "main3.h"
 #include "pen.h"
+#include "scale.h"
 #include "stroke.h"
 
 namespace {
@@ -443,7 +444,8 @@ int StampsFor(double length, long long wanted, double step) {
 double StepFor(int size) { return std::clamp(size * kStepPerSize, kShortestStep, kWidestStep); }
 
 BITMAP* PenFor(int size, Colour colour) {
-  const int across = std::max(kThinnestPen, static_cast<int>(std::lround(size * kPenPerSize)));
+  const int across = std::max(
+      1, ScaledPixels(std::max(kThinnestPen, static_cast<int>(std::lround(size * kPenPerSize)))));
   BITMAP* pen = create_bitmap(across, across);
   if (!pen) return nullptr;
   clear_to_color(pen, bitmap_mask_color(pen));
@@ -479,13 +481,14 @@ Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyph
   hand.step = StepFor(style.size);
   const Glyph space = GlyphFor(' ', glyphs);
   hand.spacewidth = static_cast<int>(std::lround((space.right - space.left) * hand.frame.scale));
-  hand.penwidth = penw;
+  // The words are laid out on the default strip, and drawn k times as large with the pen.
+  hand.penwidth = UnscaledPixels(penw);
   int top = 0, bottom = 0;
   for (const Glyph& g : glyphs)
     for (const auto& stroke : g.strokes)
       for (FontPoint p : stroke) top = std::min(top, p.y), bottom = std::max(bottom, p.y);
   // The font's full height, pen included, centred on the screen.
-  const double inked = (bottom - top) * hand.frame.scale + penh;
+  const double inked = (bottom - top) * hand.frame.scale + UnscaledPixels(penh);
   hand.frame.top = std::round((kScreenH - inked) / 2 - top * hand.frame.scale);
   hand.cursor = std::min(kWritingX, kScreenW - Reach(hand, hand.text.find_first_not_of(U' ')));
   return hand;

@@ -98,7 +98,8 @@ double StepFor(int size);
 // The pen's own colour: the ball's blue made pale enough to read on black.
 constexpr Colour kPenColour = {140, 180, 255};
 
-// The pen for a hand of this size, a new bitmap, or nullptr if it cannot be made.
+// The pen for a hand of this size, drawn at the drawing's scale: a new bitmap, or nullptr if it
+// cannot be made.
 BITMAP* PenFor(int size, Colour colour = kPenColour);
 
 // Where the pen goes down for one word, in order, as it would write the word at this size with
@@ -107,8 +108,8 @@ BITMAP* PenFor(int size, Colour colour = kPenColour);
 std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
                                                  const std::vector<Glyph>& font, int size);
 
-// The hand for writing text, in this font, with a pen of penw x penh pixels, in this style; its
-// first pass begins with the first glyph at the writing spot. The text must have passed
+// The hand for writing text, in this font, with a pen of penw x penh pixels as drawn, in this
+// style; its first pass begins with the first glyph at the writing spot. The text must have passed
 // TextProblem.
 Lettering NewLettering(const std::string& text, const std::vector<Glyph>& font, int penw, int penh,
                        const HandStyle& style = HandStyle());

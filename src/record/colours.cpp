@@ -102,6 +102,18 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
   return Rgb(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c));
 }
 
+void FramedRow(int y, int w, int h, Pixel* out) {
+  const int left = (w - screen->w) / 2, top = (h - screen->h) / 2;
+  std::fill(out, out + w, 0);
+  if (y < top || y >= top + screen->h) return;
+  // The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
+  const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y - top]);
+  for (int x = 0; x < screen->w; ++x) {
+    const int c = static_cast<int>(line[x]);
+    out[left + x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
+  }
+}
+
 Pixel PixelOf(int colour) {
   const int depth = bitmap_color_depth(screen);
   return Rgb(getr_depth(depth, colour), getg_depth(depth, colour), getb_depth(depth, colour));

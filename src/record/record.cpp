@@ -43,12 +43,13 @@ struct Recorder {
 
 Recorder rec;
 
-// The one place a recording's size is chosen.
+// The one place a recording's size is chosen: the size the plan names, the memory screen drawn
+// at its scale in the middle; or the screen's, or half of it.
 FrameShape ShapeFor(const RecordPlan& plan) {
   FrameShape shape;
   shape.half = plan.half;
-  shape.width = plan.half ? kScreenW / 2 : kScreenW;
-  shape.height = plan.half ? kScreenH / 2 : kScreenH;
+  shape.width = plan.width ? plan.width : plan.half ? kScreenW / 2 : kScreenW;
+  shape.height = plan.height ? plan.height : plan.half ? kScreenH / 2 : kScreenH;
   shape.alpha = plan.transparent;
   return shape;
 }
@@ -62,14 +63,9 @@ double Now() {
          rec.plan.pace;
 }
 
-// The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
-void ScreenRow(int y, Pixel* out) {
-  const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y]);
-  for (int x = 0; x < kScreenW; ++x) {
-    const int c = static_cast<int>(line[x]);
-    out[x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
-  }
-}
+// The frame's width before halving: half size halves the screen itself.
+int FullWidth() { return rec.shape.half ? screen->w : rec.shape.width; }
+int FullHeight() { return rec.shape.half ? screen->h : rec.shape.height; }
 
 Pixel WithAlpha(Pixel p, int alpha) { return static_cast<Pixel>(alpha) << 24 | p; }
 
@@ -78,8 +74,8 @@ Pixel WithAlpha(Pixel p, int alpha) { return static_cast<Pixel>(alpha) << 24 | p
 void FrameRow(int y, Pixel* out) {
   static std::vector<Pixel> two[2];
   for (int k = 0; k < (rec.shape.half ? 2 : 1); ++k) {
-    two[k].resize(kScreenW);
-    ScreenRow((rec.shape.half ? 2 * y : y) + k, two[k].data());
+    two[k].resize(static_cast<std::size_t>(FullWidth()));
+    FramedRow((rec.shape.half ? 2 * y : y) + k, FullWidth(), FullHeight(), two[k].data());
   }
   for (int x = 0; x < rec.shape.width; ++x) {
     if (!rec.shape.half) {

@@ -22,6 +22,7 @@ struct RecordPlan {
   double pace = 0;           // curves a second the frames are timed at; 0: the default pace
   bool half = false;         // half size each way, each pixel the average of four
   bool transparent = false;  // the black paper left transparent, the ink alone opaque
+  int width = 0, height = 0;  // the frames' size, the screen in their middle; 0: the screen's
 };
 
 // The endings --record takes, and what each makes.

@@ -15,6 +15,7 @@
 
 #include "geometry.h"
 #include "say.h"
+#include "scale.h"
 #include "stopping.h"
 #include "xwindows.h"
 
@@ -98,9 +99,10 @@ bool StartMemoryScreen() {
     return false;
   }
   set_color_depth(kColorDepth);
-  screen = create_bitmap(kScreenW, kScreenH);
+  screen = create_bitmap(drawnw, drawnh);
   if (!screen) {
-    Say("cannot start", "no memory for a " + ScreenSize() + " memory screen");
+    Say("cannot start", "no memory for a " + std::to_string(drawnw) + "x" + std::to_string(drawnh) +
+                            " memory screen");
     return false;
   }
   clear_to_color(screen, kBlack);

@@ -34,7 +34,6 @@ constexpr int kFallbackHz = 60;  // display frames a second when the display doe
 // Twice the frames a second a paced pen needs to be seen moving smoothly; more is only spent.
 constexpr int kMostHz = 30;
 constexpr int kShowingShare = 3;          // showing takes at most one part in this of the time
-constexpr int kLeastRandrMinor = 5;       // RandR 1.5 tells the monitors apart
 constexpr unsigned long kBlackPixel = 0;  // black in every true-colour visual
 constexpr int kBandRows = 64;             // rows of the picture made between looks at a signal
 
@@ -72,26 +71,9 @@ bool SameBox(const Box& a, const Box& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-// The monitor under the pointer, or the whole screen where the server cannot tell monitors apart.
 Box MonitorUnderPointer() {
-  const Window root = DefaultRootWindow(x);
-  Box found{0, 0, DisplayWidth(x, DefaultScreen(x)), DisplayHeight(x, DefaultScreen(x))};
-  int event = 0, error = 0, major = 0, minor = 0;
-  if (!XRRQueryExtension(x, &event, &error) || !XRRQueryVersion(x, &major, &minor) ||
-      (major == 1 && minor < kLeastRandrMinor))
-    return found;
-  Window r, c;
-  int px = 0, py = 0, wx = 0, wy = 0;
-  unsigned int mask = 0;
-  XQueryPointer(x, root, &r, &c, &px, &py, &wx, &wy, &mask);
-  int n = 0;
-  XRRMonitorInfo* monitors = XRRGetMonitors(x, root, True, &n);
-  for (int i = 0; i < n; ++i) {
-    const XRRMonitorInfo& m = monitors[i];
-    if (px >= m.x && px < m.x + m.width && py >= m.y && py < m.y + m.height)
-      found = {m.x, m.y, m.width, m.height};
-  }
-  if (monitors) XRRFreeMonitors(monitors);
+  Box found{};
+  ::MonitorUnderPointer(x, &found.x, &found.y, &found.w, &found.h);
   return found;
 }
 

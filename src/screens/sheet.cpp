@@ -13,31 +13,32 @@ long long shifted = 0;
 
 namespace {
 
-// Columns the window moves before the screen is copied back to the sheet's start: a copy of the
-// screen for every this many moves.
-constexpr int kMovesPerCopy = kScreenW;
-constexpr int kSheetW = kScreenW + kMovesPerCopy;
-
 BITMAP* sheet = nullptr;
 int at = 0;  // the sheet column under the screen's left edge
+// The screen's size; the window moves as many columns as the screen is wide before the screen is
+// copied back to the sheet's start: one copy of the screen for every so many pixels it moves.
+int width = 0, height = 0;
 
 void PlaceWindow() {
-  for (int y = 0; y < kScreenH; ++y) screen->line[y] = sheet->line[y] + at * kBytesPerPixel;
+  for (int y = 0; y < height; ++y) screen->line[y] = sheet->line[y] + at * kBytesPerPixel;
   screen->x_ofs = at;
 }
 
-// The screen's columns 1 to 1023 go to the sheet's start, and everything right of them is paper.
-void BackToStart() {
-  blit(sheet, sheet, at + 1, 0, 0, 0, kScreenW - 1, kScreenH);
-  rectfill(sheet, kRightColumn, 0, kSheetW - 1, kScreenH - 1, paper);
+// The screen's columns from the move on go to the sheet's start, and everything right of them is
+// paper.
+void BackToStart(int pixels) {
+  blit(sheet, sheet, at + pixels, 0, 0, 0, width - pixels, height);
+  rectfill(sheet, width - pixels, 0, sheet->w - 1, height - 1, paper);
   at = 0;
 }
 
 }  // namespace
 
 bool StartSheet() {
-  sheet = create_bitmap(kSheetW, kScreenH);
-  BITMAP* window = sheet ? create_sub_bitmap(sheet, 0, 0, kScreenW, kScreenH) : nullptr;
+  width = screen->w;
+  height = screen->h;
+  sheet = create_bitmap(2 * width, height);
+  BITMAP* window = sheet ? create_sub_bitmap(sheet, 0, 0, width, height) : nullptr;
   if (!window) {
     if (sheet) destroy_bitmap(sheet);
     sheet = nullptr;
@@ -52,13 +53,13 @@ bool StartSheet() {
   return true;
 }
 
-void MoveSheet() {
-  if (at == kMovesPerCopy) {
-    BackToStart();
+void MoveSheet(int pixels) {
+  if (at + pixels > width) {
+    BackToStart(pixels);
   } else {
-    ++at;
+    at += pixels;
   }
-  ++shifted;
+  shifted += pixels;
   PlaceWindow();
 }
 

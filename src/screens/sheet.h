@@ -1,17 +1,17 @@
-// The memory screen of the scaled modes as a 1024x768 window onto a sheet wider than it: the
-// strip moves one pixel left when the window moves one pixel right over the sheet, which costs a
-// pointer a row rather than a copy of the whole screen, and the sheet is copied back to its start
-// only when the window reaches its end.
+// The memory screen of the scaled modes as a window onto a sheet twice as wide: the strip moves
+// left when the window moves right over the sheet, which costs a pointer a row rather than a copy
+// of the whole screen, and the sheet is copied back to its start only when the window reaches its
+// end.
 #pragma once
 
 extern long long shifted;  // columns the strip has moved left since the sheet began
 
-// Puts the memory screen, which must be black, onto a black sheet. Says why not.
+// Puts the memory screen, which must be paper, onto a sheet of paper. Says why not.
 bool StartSheet();
 
-// The stroke's scroll, after its blackening of column 1023: the same pixels as the copy, column
-// 1023 black after it.
-void MoveSheet();
+// The stroke's scroll, after its painting of the columns fed in at the right: the same pixels as
+// the copy, those columns paper after it.
+void MoveSheet(int pixels);
 
 // Frees the screen and its sheet.
 void EndSheet();

@@ -28,10 +28,10 @@ struct Mode {
   // shown by our own code rather than Allegro's shows the pen moving here.
   void (*stampdrawn)() = nullptr;
 
-  // Moves the screen one pixel left in place of the copy, leaving the same pixels, with column
-  // 1023 paper (the one before the move is already paper): a memory screen that is a window
-  // onto a wider sheet moves the window instead.
-  void (*scroll)() = nullptr;
+  // Moves the screen that many pixels left in place of the copy, leaving the same pixels, with
+  // paper in the columns at the right (those before the move are already paper): a memory
+  // screen that is a window onto a wider sheet moves the window instead.
+  void (*scroll)(int pixels) = nullptr;
 };
 
 // The mode in force; empty until a run puts one in.

@@ -1,6 +1,8 @@
-// The pen: relative curve commands in sixths of a pixel become absolute control points.
+// The pen: relative curve commands in sixths of a pixel become absolute control points, drawn k
+// times as large on a screen of another scale.
 #include "pen.h"
 
+#include "scale.h"
 #include "stroke.h"
 
 int x = 0, y = 0;
@@ -10,19 +12,32 @@ namespace {
 
 constexpr int kScriptScale = 6;  // script units per screen pixel
 
+// The pen's point and last control point again in the script's units, unrounded: a screen k
+// times as large draws the curves from these, so that the rounding of the default strip's pixels
+// is not drawn k times as large as well, nor carried from curve to curve.
+int finex = 0, finey = 0;
+int finelastcx = 0, finelastcy = 0;
+
 // C++ integer division truncates toward zero, which is what the script's numbers were made for:
 // -141 / 6 is -23, and the rounding of each end point carries into the next curve.
 int Scaled(int offset) { return offset / kScriptScale; }
 
-// Draws the curve whose start is the pen and whose other three points are given, then walks the
-// pen to its end whether or not anything was drawn.
-void Curve(int c1x, int c1y, int c2x, int c2y, int ex, int ey, int samples = kSamples,
-           int hold = 0) {
-  const int points[8] = {x, y, c1x, c1y, c2x, c2y, ex, ey};
+// Draws the curve whose start is the pen and whose other three points are given, in pixels and
+// in the script's units, then walks the pen to its end whether or not anything was drawn.
+void Curve(const int p[6], const int fine[6], int samples = kSamples, int hold = 0) {
+  int points[8] = {x, y, p[0], p[1], p[2], p[3], p[4], p[5]};
+  if (!Unscaled()) {
+    const int from[8] = {finex, finey, fine[0], fine[1], fine[2], fine[3], fine[4], fine[5]};
+    for (int i = 0; i < 8; ++i) points[i] = ScaledPixels(from[i], kScriptScale);
+  }
   Bezier(points, samples, hold);
-  Moveto(ex, ey);
-  lastcx = c2x;
-  lastcy = c2y;
+  Moveto(p[4], p[5]);
+  finex = fine[4];
+  finey = fine[5];
+  lastcx = p[2];
+  lastcy = p[3];
+  finelastcx = fine[2];
+  finelastcy = fine[3];
 }
 
 }  // namespace
@@ -30,20 +45,33 @@ void Curve(int c1x, int c1y, int c2x, int c2y, int ex, int ey, int samples = kSa
 void Moveto(int nx, int ny) {
   x = nx;
   y = ny;
+  finex = nx * kScriptScale;
+  finey = ny * kScriptScale;
 }
 
 void Cproc(int dx1, int dy1, int dx2, int dy2, int dx, int dy) {
-  Curve(x + Scaled(dx1), y + Scaled(dy1), x + Scaled(dx2), y + Scaled(dy2), x + Scaled(dx),
-        y + Scaled(dy));
+  const int p[6] = {x + Scaled(dx1), y + Scaled(dy1), x + Scaled(dx2),
+                    y + Scaled(dy2), x + Scaled(dx),  y + Scaled(dy)};
+  const int fine[6] = {finex + dx1, finey + dy1, finex + dx2, finey + dy2, finex + dx, finey + dy};
+  Curve(p, fine);
 }
 
 // The first control point mirrors the last curve's second one through the pen, so the two
 // curves meet without a corner.
 void Sproc(int dx2, int dy2, int dx, int dy) {
-  Curve(x - lastcx + x, y - lastcy + y, x + Scaled(dx2), y + Scaled(dy2), x + Scaled(dx),
-        y + Scaled(dy));
+  const int p[6] = {x - lastcx + x,  y - lastcy + y, x + Scaled(dx2),
+                    y + Scaled(dy2), x + Scaled(dx), y + Scaled(dy)};
+  const int fine[6] = {finex - finelastcx + finex,
+                       finey - finelastcy + finey,
+                       finex + dx2,
+                       finey + dy2,
+                       finex + dx,
+                       finey + dy};
+  Curve(p, fine);
 }
 
 void Curveto(const int points[6], int samples, int hold) {
-  Curve(points[0], points[1], points[2], points[3], points[4], points[5], samples, hold);
+  int fine[6];
+  for (int i = 0; i < 6; ++i) fine[i] = points[i] * kScriptScale;
+  Curve(points, fine, samples, hold);
 }

@@ -11,12 +11,14 @@
 #include "mode.h"
 #include "pacing.h"
 #include "requests.h"
+#include "scale.h"
 #include "stopping.h"
 
 int t = 0;
 int held = 0;
 int paper = kBlack;
 BITMAP* ball = nullptr;
+long long stripmoves = 0;
 
 namespace {
 
@@ -38,14 +40,25 @@ bool Stopped() {
   return true;
 }
 
-// Painting the right column before the move leaves columns 1022 and 1023 both paper.
+// Painting the right column before the move leaves columns 1022 and 1023 both paper. At another
+// scale the strip moves the whole pixels its moves have added up to, none for some when k is
+// below 1, and the columns it is fed from are painted alike.
 void ScrollStrip() {
-  vline(screen, kRightColumn, 0, kScreenH - 1, paper);
+  const int pixels = static_cast<int>(StripMoved(stripmoves + 1) - StripMoved(stripmoves));
+  ++stripmoves;
+  if (pixels == 0) return;
+  rectfill(screen, drawnw - pixels, 0, drawnw - 1, drawnh - 1, paper);
   if (mode.scroll) {
-    mode.scroll();
+    mode.scroll(pixels);
   } else {
-    blit(screen, screen, 1, 0, 0, 0, kScreenW - 1, kScreenH);
+    blit(screen, screen, pixels, 0, 0, 0, drawnw - pixels, drawnh);
   }
+}
+
+// How far left the strip has moved since the word began, which is where its t stamps have left
+// it: the stamp is pulled left as far, so that the word keeps its shape on the moving strip.
+int WordMoved() {
+  return static_cast<int>(StripMoved(stripmoves) - StripMoved(stripmoves - Moved()));
 }
 
 // The pen is seen moving: each stamp waits for its share of the curve's time. A request cuts
@@ -64,9 +77,10 @@ bool Holds(int move, int moves, int hold) {
 
 }  // namespace
 
-// Each stamp is pulled left by one pixel for every scroll the word has made so far, so the word
-// keeps its shape on the moving strip. A large pen makes a curve slow, so a stop signal is also
-// answered between stamps; the rest of the pass then draws nothing.
+// Each stamp is pulled left by as far as the strip has moved since the word began, so the word
+// keeps its shape on the moving strip: a pixel every second stamp at the default scale, less the
+// moves held. A large pen makes a curve slow, so a stop signal is also answered between stamps;
+// the rest of the pass then draws nothing.
 void Bezier(const int points[8], int samples, int hold) {
   if (Stopped()) return;
   samples = std::clamp(samples, 1, kSampleRoom);
@@ -85,7 +99,7 @@ void Bezier(const int points[8], int samples, int hold) {
         ScrollStrip();
       }
     }
-    draw_sprite(screen, ball, sx[i] - Moved(), sy[i]);
+    draw_sprite(screen, ball, sx[i] - WordMoved(), sy[i]);
     ++t;
     if (mode.stampmade) mode.stampmade();
     if (spread) spread = Spread(i + 1, samples);

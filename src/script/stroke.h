@@ -14,8 +14,8 @@ constexpr int kSamples = 140;  // points sampled on every curve of the script, w
 constexpr int kSampleRoom = 200;     // the most samples a curve can have: its buffers' size
 constexpr int kStampsPerScroll = 2;  // the strip moves one pixel every this many stamps
 
-// How far the strip has moved since the current word began, in pixels: its stamps are drawn this
-// far left of their curves' points.
+// How far the strip has moved since the current word began, in pixels of the default strip: its
+// stamps are drawn this far left of their curves' points, k times as far at the scale k.
 inline int Moved() { return t / kStampsPerScroll - held; }
 
 // points: x0, y0, x1, y1, x2, y2, x3, y3 (start, first control, second control, end). The
@@ -24,3 +24,7 @@ inline int Moved() { return t / kStampsPerScroll - held; }
 // are left out, spread evenly, so that dense writing needs not move the strip further than it
 // writes.
 void Bezier(const int points[8], int samples = kSamples, int hold = 0);
+
+// The strip's moves since the program began, one every kStampsPerScroll stamps but those held:
+// at the scale k the strip has moved StripMoved(stripmoves) pixels.
+extern long long stripmoves;

@@ -42,6 +42,34 @@ run_refused_on unset --record words.avi
     "$case_dir/err" && [ "$(left_in "$case_dir")" = "ball4.bmp err out probe words.mkv " ]
 judge "--record with another ending: refused naming those it takes, status 2"
 
+# --video-size 1920x1080: the pass drawn at that size, letterboxed. The GIF's last frame, the
+# finished screen, is exactly a screen of the passes drawn at 1080/768 of their size in the middle
+# of black bars, as sharp as at 1024x768; the video has the size and its ink in the middle.
+new_case record_video_size
+run_refused_on unset --record big.gif --video-size 1920x1080
+convert "$case_dir/big.gif" -coalesce "$case_dir/frame-%d.bmp" &&
+  convert "$case_dir/frame-44.bmp" "BMP3:$case_dir/dump.bmp"
+[ "$rc" = 0 ] && grep -q "recorded 'big.gif': 45 frames, 1920x1080" "$case_dir/out" &&
+  exact_dump "$case_dir"
+judge "--record x.gif --video-size 1920x1080: every pixel of the last frame the pass drawn at its scale"
+run_refused_on unset --record big.webm --video-size 1920x1080
+ffmpeg -v error -sseof -0.5 -i "$case_dir/big.webm" -frames:v 1 -y "$case_dir/last.png"
+read -r x y w h < <(convert "$case_dir/last.png" -fuzz 10% -format '%@' info: |
+  sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\3 \4 \1 \2/')
+[ "$rc" = 0 ] && grep -q "recorded 'big.webm': 162 frames, 1920x1080" "$case_dir/out" &&
+  [ "$(identify -format %wx%h "$case_dir/last.png")" = 1920x1080 ] &&
+  [ "$x" -ge 240 ] && [ $((x + w)) -le 1680 ] && [ "$w" -gt 100 ]
+judge "--record x.webm --video-size 1920x1080: 1920x1080 frames, the ink within the letterbox ($x,$y ${w}x$h)"
+# On the user's paper the bars stay black: the GIF's palette holds black beside the paper.
+run_refused_on unset --record papered.gif --video-size 640x360 --paper ivory
+convert "$case_dir/papered.gif[0]" "$case_dir/papered.ppm"
+[ "$rc" = 0 ] && [ "$(convert "$case_dir/papered.ppm" -crop 1x1+0+0 -format '%[hex:p{0,0}]' info:)" = 000000 ] &&
+  [ "$(convert "$case_dir/papered.ppm" -crop 1x1+320+180 -format '%[hex:p{0,0}]' info:)" = FFFFF0 ]
+judge "--record x.gif --video-size 640x360 --paper ivory: black bars beside the ivory strip"
+run_refused_on unset --record big.gif --video-size 1921x1080
+[ "$rc" = 2 ] && [ "$(head -1 "$case_dir/err")" = "inkstrip: --video-size takes WxH, even numbers from 64x48 to 3840x2160, not '1921x1080'" ]
+judge "--video-size of an odd width: refused in one line, status 2"
+
 # The report is part of the work: when stdout is full it is an error, and the file goes too.
 for file in p.gif p.webm p.mp4; do
   new_case "record_full_stdout_$file"
@@ -68,16 +96,19 @@ judge "--record of a 315-character pass at --size 24: the pen on the right half 
 
 # Refused before the pass, each in one line: a directory at the name, and a name with a line
 # break, shown escaped.
-new_case record_refused
-setup "make a directory at the name" mkdir "$case_dir/out.gif"
-run_refused_on unset --record out.gif
-[ "$rc" = 1 ] && [ "$(cat "$case_dir/err")" = "inkstrip: cannot write 'out.gif': it is a directory" ]
-judge "--record at a directory: refused at start, status 1"
-run_refused_on unset --record "no
-where/p.gif"
-[ "$rc" = 1 ] && [ "$(wc -l <"$case_dir/err")" = 1 ] && grep -qF "'no\nwhere/p.gif'" "$case_dir/err" &&
-  [ "$(left_in "$case_dir")" = "ball4.bmp err out out.gif " ]
-judge "--record with a line break in the name: one line naming it, status 1"
+for file in out.gif out.webm out.mp4 out.mkv; do
+  new_case "record_refused_$file"
+  setup "make a directory at the name" mkdir "$case_dir/$file"
+  run_refused_on unset --record "$file"
+  [ "$rc" = 1 ] && [ "$(cat "$case_dir/err")" = "inkstrip: cannot write '$file': it is a directory" ]
+  judge "--record $file at a directory: refused at start, status 1"
+  run_refused_on unset --record "no
+where/p.${file#*.}"
+  [ "$rc" = 1 ] && [ "$(wc -l <"$case_dir/err")" = 1 ] &&
+    grep -qF "'no\nwhere/p.${file#*.}'" "$case_dir/err" &&
+    [ "$(left_in "$case_dir")" = "ball4.bmp err out $file " ]
+  judge "--record with a line break in the name of a .${file#*.}: one line naming it, status 1"
+done
 
 # Under any address-space limit that the loader can start the program under, each run does its
 # work whole or says in one line that it cannot, with status 1: never an abort or a crash, never
@@ -199,5 +230,6 @@ sweep record_text words.gif --record words.gif --text "Straße “ð” ŉ"
 # and a thread of their own.
 sweep record_webm words.webm --record words.webm --half --text "Ink" --pace 200
 sweep record_mp4 words.mp4 --record words.mp4 --half --text "Ink" --pace 200
+sweep record_mkv words.mkv --record words.mkv --half --text "Ink" --pace 200
 
 finish

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end: the scaled screens on a private X server under a window manager: --fit at three
-# display sizes, --windowed --fit resized, and --window-id and --root drawing into a window
-# another program holds, ended by SIGTERM and by that window's end.
+# display sizes, drawn at each one's own scale, --root on the whole of two, --windowed --fit
+# resized, and --window-id and --root drawing into a window another program holds, ended by
+# SIGTERM and by that window's end.
 # Usage: screens.sh path/to/inkstrip path/to/bmpsamples path/to/closewindow path/to/dumpmatch
-#   path/to/libraise_early.so path/to/givenwindow
+#   path/to/libraise_early.so path/to/givenwindow path/to/repeats
 . "$(dirname "$(realpath "$0")")/common.sh"
 givenwindow=$(program_path "${6:-${INKSTRIP_GIVENWINDOW:-}}")
 setup "find givenwindow" test -x "$givenwindow"
+repeats=$(program_path "${7:-${INKSTRIP_REPEATS:-}}")
+setup "find repeats" test -x "$repeats"
 
 wm_pid=""
 holder=""
@@ -51,6 +54,14 @@ ink_box() {
     { read -r x y w h && [ "$w" -gt 0 ] && [ "$h" -gt 0 ] &&
       echo "$x $y $((x + w - 1)) $((y + h - 1))"; }
 }
+
+# The share, in whole percent, of the inked neighbouring columns and rows of a picture that are
+# copies of each other: a strip drawn small and scaled up by repeating pixels has many.
+repeated() {
+  convert "$1" "BMP3:$case_dir/look.bmp" && "$repeats" "$case_dir/look.bmp" | sed 's/[.%].*//'
+}
+# Sharp: at most 5% repeat, where the 1024x768 strip repeated to 1920x1080 has 29%.
+sharp() { local r; r=$(repeated "$1") && [ -n "$r" ] && [ "$r" -le 5 ]; }
 
 display_size() { xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p'; }
 
@@ -102,9 +113,10 @@ shoot_then_press() {
   await_end
 }
 
-# --fit on a WxH display: the writing is scaled into the letterbox [L, R) over the whole height
-# (its lowest ink where the saved strip's falls, scaled); the display keeps its size;
-# a press saves the exact 1024x768 screen.
+# --fit on a WxH display: the writing is drawn at the display's scale into the letterbox [L, R)
+# over the whole height (its lowest ink where the saved screen's falls), as sharp as at 1024x768;
+# the display keeps its size; a press saves the display's picture, exactly the passes drawn at
+# that scale.
 fit_case() {
   local size=$1 left=$2 right=$3 pace=$4 high=${1#*x}
   start_desktop "$size"
@@ -116,18 +128,40 @@ fit_case() {
   shoot_then_press root
   read -r x0 y0 x1 y1 < <(ink_box "$case_dir/shown.png")
   read -r _ d0 _ d1 < <(ink_box "$case_dir/dump.bmp")
-  [ "$x0" -ge "$left" ] && [ "$x1" -lt "$right" ] && scaled_row "$y1" "$d1" "$high"
+  [ "$x0" -ge "$left" ] && [ "$x1" -lt "$right" ] && scaled_row "$y1" "$((d1 * 768 / high))" "$high"
   judge "--fit on $size writes scaled in [$left, $right) (ink $x0,$y0-$x1,$y1; saved rows $d0-$d1)"
+  sharp "$case_dir/shown.png"
+  judge "--fit on $size is drawn at its scale: $(repeated "$case_dir/shown.png")% of inked neighbouring columns and rows repeat"
   [ "$during" = "$size" ] && [ "$(display_size)" = "$size" ]
   judge "--fit on $size keeps the display's mode ($during)"
-  [ "$rc" = 0 ] && [ ! -s "$case_dir/err" ] && exact_dump "$case_dir"
-  judge "--fit on $size: a press saves exactly the 1024x768 screen of the default run"
+  [ "$rc" = 0 ] && [ ! -s "$case_dir/err" ] && [ "$(identify -format %wx%h "$case_dir/dump.bmp")" = "$size" ] &&
+    exact_dump "$case_dir"
+  judge "--fit on $size: a press saves the $size display, exactly the passes drawn at its scale"
 }
 
 # With no graphics card a 4K screen is shown less often than a curve at 20 a second is written.
 fit_case 1920x1080 240 1680 20
 fit_case 3840x2160 480 3360 2
 fit_case 1280x720 160 1120 20
+
+# --root with no screensaver's window: the whole root window of a WxH display, drawn at its scale.
+root_case() {
+  start_desktop "$1"
+  new_case "root_$1"
+  start --root --pace "$2"
+  await_ink root
+  sleep 2
+  kill -STOP "$pid"
+  rm -f "$case_dir/last.ppm"
+  await settled root
+  kill -TERM "$pid"
+  kill -CONT "$pid"
+  await_end
+  sharp "$case_dir/last.ppm" && [ "$rc" = 143 ]
+  judge "--root on $1 is drawn at its scale: $(repeated "$case_dir/last.ppm")% of inked neighbouring columns and rows repeat"
+}
+root_case 1920x1080 20
+root_case 3840x2160 2
 
 # Escape ends a --fit run as it ends the default one: status 0, nothing saved.
 new_case fit_escape
