@@ -114,7 +114,6 @@ struct Encoding {
   SwsContext* scale = nullptr;
   AVFrame* picture = nullptr;
   AVPacket* packet = nullptr;
-  bool header = false;
 
   ~Encoding() {
     av.sws_freeContext(scale);
@@ -235,9 +234,7 @@ int WriteHeader(Encoding* e, const Codec& kind) {
   if (err >= 0) err = av.avformat_write_header(e->format, &options);
   if (err >= 0 && av.av_dict_count(options) > 0) err = AVERROR(EINVAL);
   av.av_dict_free(&options);
-  if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
-  e->header = true;
-  return 0;
+  return err < 0 ? (e->ioerror ? e->ioerror : ErrnoOf(err)) : 0;
 }
 
 // Everything the encoder has made, into the file.

@@ -96,16 +96,19 @@ judge "--record of a 315-character pass at --size 24: the pen on the right half 
 
 # Refused before the pass, each in one line: a directory at the name, and a name with a line
 # break, shown escaped.
-new_case record_refused
-setup "make a directory at the name" mkdir "$case_dir/out.gif"
-run_refused_on unset --record out.gif
-[ "$rc" = 1 ] && [ "$(cat "$case_dir/err")" = "inkstrip: cannot write 'out.gif': it is a directory" ]
-judge "--record at a directory: refused at start, status 1"
-run_refused_on unset --record "no
-where/p.gif"
-[ "$rc" = 1 ] && [ "$(wc -l <"$case_dir/err")" = 1 ] && grep -qF "'no\nwhere/p.gif'" "$case_dir/err" &&
-  [ "$(left_in "$case_dir")" = "ball4.bmp err out out.gif " ]
-judge "--record with a line break in the name: one line naming it, status 1"
+for file in out.gif out.webm out.mp4 out.mkv; do
+  new_case "record_refused_$file"
+  setup "make a directory at the name" mkdir "$case_dir/$file"
+  run_refused_on unset --record "$file"
+  [ "$rc" = 1 ] && [ "$(cat "$case_dir/err")" = "inkstrip: cannot write '$file': it is a directory" ]
+  judge "--record $file at a directory: refused at start, status 1"
+  run_refused_on unset --record "no
+where/p.${file#*.}"
+  [ "$rc" = 1 ] && [ "$(wc -l <"$case_dir/err")" = 1 ] &&
+    grep -qF "'no\nwhere/p.${file#*.}'" "$case_dir/err" &&
+    [ "$(left_in "$case_dir")" = "ball4.bmp err out $file " ]
+  judge "--record with a line break in the name of a .${file#*.}: one line naming it, status 1"
+done
 
 # Under any address-space limit that the loader can start the program under, each run does its
 # work whole or says in one line that it cannot, with status 1: never an abort or a crash, never
@@ -227,5 +230,6 @@ sweep record_text words.gif --record words.gif --text "Straße “ð” ŉ"
 # and a thread of their own.
 sweep record_webm words.webm --record words.webm --half --text "Ink" --pace 200
 sweep record_mp4 words.mp4 --record words.mp4 --half --text "Ink" --pace 200
+sweep record_mkv words.mkv --record words.mkv --half --text "Ink" --pace 200
 
 finish
