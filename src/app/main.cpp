@@ -259,17 +259,21 @@ void SizeTheDrawing(const Stage& stage) {
 
 // The writing on a memory screen, shown scaled: filling the display, in a window the user can
 // resize, or in a window another program gives, as a screensaver does. Only a screen of our
-// own takes presses; a given window's end ends the program as Escape does.
+// own takes presses; a given window's end ends the program as Escape does. Until the writing
+// begins there is nothing to tidy up, so a stop signal ends the program at once, however long a
+// large drawing takes to set up.
 int Show(const Options& options, Inputs* in) {
   const Stage stage = StageFor(options);
   SizeTheDrawing(stage);
   if (!StartMemoryScreen()) return 1;
+  StopAtOnce(true);
+  CatchStopSignals();
   LayPaper(options);
   if (!StartSheet()) return 1;
   const bool started = StartShowing(stage);
-  CatchStopSignals();
   bool wrote = false;
   if (started && (ball = ThePen(options, *in))) {
+    StopAtOnce(false);
     WriteUntilStopped(options, in, ScaledMode(TakesInput(stage)));
     destroy_bitmap(ball);
     wrote = true;

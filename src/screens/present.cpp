@@ -280,9 +280,9 @@ void ShowFrame() {
 // At most once a display frame, and never more than a third of the time: where showing is slow
 // the writing goes on at its pace and is shown less often. A window seen destroyed is drawn
 // into no more, and one unmapped is not drawn into until it is mapped again, when its exposure
-// has it made whole.
+// has it made whole. Once a stop signal has come nothing more is shown: the program is ending.
 void ShowIfDue() {
-  if (!pending || gone || !mapped) return;
+  if (!pending || gone || !mapped || stopsignal) return;
   const Clock::time_point now = Clock::now();
   if (now - shown < std::max(frame, kShowingShare * showing)) return;
   ShowFrame();
@@ -351,8 +351,12 @@ void LookAtWindow() {
 
 bool WindowGone() { return gone; }
 
+// Ended by a signal, the program goes at once: its window, image and connection go with it,
+// rather than after the X server has caught up with all it was sent, which takes a busy server
+// tens of milliseconds at 4K.
 void StopShowing() {
   NoteDrawing(nullptr);
+  if (stopsignal) return;
   if (x) {
     DropSurface(x);
     if (gc) XFreeGC(x, gc);
