@@ -104,9 +104,11 @@ run_and_press() {
   rc=$?
 }
 
-# Runs the program where it is expected to refuse to start or end at once; never presses.
+# Runs the program where it is expected to refuse to start or end by itself; never presses. The
+# limit only keeps a hang from stalling the suite: a recording at 1920x1080 under the sanitizers
+# on a busy machine can take a minute.
 run_refused() {
-  (cd "$case_dir" && exec timeout -k 5 20 "$prog" "$@" >out 2>err)
+  (cd "$case_dir" && exec timeout -k 5 180 "$prog" "$@" >out 2>err)
   rc=$?
 }
 # The same with DISPLAY set to $1 for this run alone, or taken away if $1 is "unset".

@@ -74,7 +74,7 @@ judge "--video-size of an odd width: refused in one line, status 2"
 for file in p.gif p.webm p.mp4; do
   new_case "record_full_stdout_$file"
   (unset DISPLAY && cd "$case_dir" &&
-    exec timeout -k 5 20 "$prog" --record "$file" --pace 1000 >/dev/full 2>err)
+    exec timeout -k 5 120 "$prog" --record "$file" --pace 1000 >/dev/full 2>err)
   rc=$?
   [ "$rc" = 1 ] && [ "$(cat "$case_dir/err")" = "inkstrip: write error: No space left on device" ] &&
     [ "$(left_in "$case_dir")" = "ball4.bmp err " ]
