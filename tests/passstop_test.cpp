@@ -42,7 +42,8 @@ struct Moment {
 
 std::vector<Curve> curves;
 int curve, stamp;
-int endx, endy;  // the last curve's end on the screen
+int lastx;        // the last curve's end point, on the strip of its word
+int endx, endy;  // the last curve's end on the screen, after its last stamp
 Moment asked;
 Ask ask;
 BITMAP* at_request;
@@ -55,11 +56,11 @@ void NoteCurve(const int p[8], int samples) {
   if (curve > asked.curve) ++drawn_after;
   const bool still =
       p[0] == p[2] && p[2] == p[4] && p[4] == p[6] && p[1] == p[3] && p[3] == p[5] && p[5] == p[7];
-  const int sx = p[0] - t / kStampsPerScroll;
+  const int sx = p[0] - Moved();
   const bool lifted =
       curve > 0 && (std::abs(sx - endx) > kLiftGap || std::abs(p[1] - endy) > kLiftGap);
   if (static_cast<int>(curves.size()) == curve) curves.push_back({still, lifted, samples});
-  endx = p[6] - (t + samples) / kStampsPerScroll;
+  lastx = p[6];
   endy = p[7];
 }
 
@@ -77,8 +78,11 @@ void Request() {
   }
 }
 
+// A dense letter holds some of its curve's scrolls, so where the curve ends on the screen is
+// known only once its stamps are made.
 void NoteStamp() {
   ++stamp;
+  endx = lastx - Moved();
   if (curve != asked.curve) return;
   if (stamp == asked.stamp) {
     if (at_request) blit(screen, at_request, 0, 0, 0, 0, kW, kH);
