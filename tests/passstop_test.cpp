@@ -42,7 +42,7 @@ struct Moment {
 
 std::vector<Curve> curves;
 int curve, stamp;
-int lastx;        // the last curve's end point, on the strip of its word
+int lastx;       // the last curve's end point, on the strip of its word
 int endx, endy;  // the last curve's end on the screen, after its last stamp
 Moment asked;
 Ask ask;
