@@ -22,13 +22,17 @@ extern "C" {
   F(avutil, av_frame_free)                    \
   F(avutil, av_frame_get_buffer)              \
   F(avutil, av_frame_make_writable)           \
+  F(avutil, av_frame_ref)                     \
+  F(avutil, av_frame_unref)                   \
   F(avutil, av_free)                          \
   F(avutil, av_freep)                         \
   F(avutil, av_log_set_callback)              \
   F(avutil, av_malloc)                        \
   F(avutil, av_strdup)                        \
+  F(avcodec, av_new_packet)                   \
   F(avcodec, av_packet_alloc)                 \
   F(avcodec, av_packet_free)                  \
+  F(avcodec, av_packet_new_side_data)         \
   F(avcodec, av_packet_rescale_ts)            \
   F(avcodec, avcodec_alloc_context3)          \
   F(avcodec, avcodec_find_encoder_by_name)    \

@@ -1,9 +1,11 @@
 // The video writers: frames go through a short queue to an encoder thread, which converts them
 // to YUV with libswscale, encodes them with libavcodec and muxes them with libavformat straight
 // into the private file, so memory stays the same however long the pass. A stop signal never
-// waits for the encoder: the file is let go at once and the thread ends on its own.
+// waits for the encoder: the file is let go at once and the thread ends on its own. A
+// transparent video's alpha is encoded after its colour, by a second encoder, from spools.
 #include "video.h"
 
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +27,7 @@
 #include <utility>
 
 #include "avlibs.h"
+#include "spool.h"
 #include "stopping.h"
 
 namespace {
@@ -115,10 +118,25 @@ struct Encoding {
   AVFrame* picture = nullptr;
   AVPacket* packet = nullptr;
 
+  // With alpha: the frame the encoder is given (the picture less its alpha plane, then each
+  // alpha plane), and the spools the alpha's encoder reads once the colour's is gone.
+  const Codec* kind = nullptr;
+  AVFrame* given = nullptr;
+  AVPacket* joined = nullptr;             // a colour packet with its alpha packet beside it
+  int (*deliver)(Encoding* e) = nullptr;  // what becomes of each packet the encoder makes
+  PlaneSpool planes;
+  int packets = -1;  // the colour packets, each a Kept head and its bytes
+  int kept = 0;      // packets in it
+  int paired = 0;    // of them, joined to their alpha and written
+
   ~Encoding() {
     av.sws_freeContext(scale);
     av.av_frame_free(&picture);
+    av.av_frame_free(&given);
     av.av_packet_free(&packet);
+    av.av_packet_free(&joined);
+    ClosePlanes(&planes);
+    if (packets >= 0) close(packets);
     av.avcodec_free_context(&codec);
     if (format) {
       if (format->pb) av.av_freep(&format->pb->buffer);
@@ -167,14 +185,15 @@ void Describe(AVCodecContext* c, const FrameShape& shape) {
   c->framerate = {kVideoFps, 1};
   c->gop_size = kKeyframeEvery;
   c->thread_count = 1;
-  c->pix_fmt = shape.alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
+  c->pix_fmt = AV_PIX_FMT_YUV420P;  // alpha is a stream of its own
   c->color_range = AVCOL_RANGE_MPEG;
   c->colorspace = AVCOL_SPC_SMPTE170M;
   c->color_primaries = AVCOL_PRI_SMPTE170M;
   c->color_trc = AVCOL_TRC_SMPTE170M;
 }
 
-int OpenCodec(Encoding* e, const Codec& kind) {
+// The encoder, opened on its own: the colour's, or after it the alpha's.
+int OpenEncoder(Encoding* e, const Codec& kind) {
   const AVCodec* found = av.avcodec_find_encoder_by_name(kind.encoder);
   if (!found) return ENOSYS;
   if (!(e->codec = av.avcodec_alloc_context3(found))) return ENOMEM;
@@ -187,22 +206,42 @@ int OpenCodec(Encoding* e, const Codec& kind) {
   if (err >= 0) err = av.avcodec_open2(e->codec, found, &options);
   if (err >= 0 && av.av_dict_count(options) > 0) err = AVERROR(EINVAL);
   av.av_dict_free(&options);
-  if (err < 0) return ErrnoOf(err);
+  return ErrnoOf(err);
+}
+
+AVFrame* NewPicture(AVPixelFormat format, const FrameShape& shape) {
+  AVFrame* picture = av.av_frame_alloc();
+  if (!picture) return nullptr;
+  picture->format = format;
+  picture->width = shape.width;
+  picture->height = shape.height;
+  if (av.av_frame_get_buffer(picture, 0) < 0) av.av_frame_free(&picture);
+  return picture;
+}
+
+int OpenSpools(Encoding* e) {
+  if (!(e->given = av.av_frame_alloc())) return ENOMEM;
+  if ((e->packets = OpenSpool(e->fd)) < 0) return errno;
+  return OpenPlanes(&e->planes, e->fd);
+}
+
+int OpenCodec(Encoding* e, const Codec& kind) {
+  if (const int err = OpenEncoder(e, kind)) return err;
   if (!(e->stream = av.avformat_new_stream(e->format, nullptr))) return ENOMEM;
   e->stream->time_base = e->codec->time_base;
   e->stream->avg_frame_rate = e->codec->framerate;  // the frames' length, the last one's too
-  if ((err = av.avcodec_parameters_from_context(e->stream->codecpar, e->codec)) < 0)
+  if (const int err = av.avcodec_parameters_from_context(e->stream->codecpar, e->codec); err < 0)
     return ErrnoOf(err);
+  const AVPixelFormat to = e->shape.alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
+  e->stream->codecpar->format = to;  // which marks the track as carrying alpha
   const AVPixelFormat from = e->shape.alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
   e->scale = av.sws_getContext(
-      e->shape.width, e->shape.height, from, e->shape.width, e->shape.height, e->codec->pix_fmt,
+      e->shape.width, e->shape.height, from, e->shape.width, e->shape.height, to,
       SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
-  if (!e->scale || !(e->picture = av.av_frame_alloc()) || !(e->packet = av.av_packet_alloc()))
+  if (!e->scale || !(e->picture = NewPicture(to, e->shape)) || !(e->packet = av.av_packet_alloc()))
     return ENOMEM;
-  e->picture->format = e->codec->pix_fmt;
-  e->picture->width = e->shape.width;
-  e->picture->height = e->shape.height;
-  return ErrnoOf(av.av_frame_get_buffer(e->picture, 0));
+  e->kind = &kind;
+  return e->shape.alpha ? OpenSpools(e) : 0;
 }
 
 // The muxer writes through our descriptor; MP4's index is moved to the front at the end by
@@ -237,18 +276,86 @@ int WriteHeader(Encoding* e, const Codec& kind) {
   return err < 0 ? (e->ioerror ? e->ioerror : ErrnoOf(err)) : 0;
 }
 
-// Everything the encoder has made, into the file.
+int Mux(Encoding* e, AVPacket* packet) {
+  av.av_packet_rescale_ts(packet, e->codec->time_base, e->stream->time_base);
+  packet->stream_index = e->stream->index;
+  const int err = av.av_interleaved_write_frame(e->format, packet);
+  return err < 0 ? (e->ioerror ? e->ioerror : ErrnoOf(err)) : 0;
+}
+
+int MuxMade(Encoding* e) { return Mux(e, e->packet); }
+
+// A colour packet as it is kept until its alpha is made: its head, then its bytes.
+struct Kept {
+  std::int64_t pts, dts, duration;
+  std::int32_t flags, size;
+};
+
+int KeepMade(Encoding* e) {
+  const AVPacket* p = e->packet;
+  const Kept head = {p->pts, p->dts, p->duration, p->flags, p->size};
+  if (const int err = WriteAll(e->packets, &head, sizeof head)) return err;
+  if (const int err = WriteAll(e->packets, p->data, static_cast<std::size_t>(p->size))) return err;
+  ++e->kept;
+  return 0;
+}
+
+// The alpha packet just made, beside the kept colour packet of the same frame, as a Matroska
+// block's first addition: its 8-byte big-endian id, 1, then the packet.
+int JoinMade(Encoding* e) {
+  Kept head;
+  if (e->paired == e->kept) return EIO;  // more alpha packets than colour ones
+  if (const int err = ReadAll(e->packets, &head, sizeof head)) return err;
+  if (head.pts != e->packet->pts || head.size < 0) return EIO;
+  AVPacket* joined = e->joined;
+  if (av.av_new_packet(joined, head.size) < 0) return ENOMEM;
+  if (const int err = ReadAll(e->packets, joined->data, static_cast<std::size_t>(head.size)))
+    return err;
+  joined->pts = head.pts;
+  joined->dts = head.dts;
+  joined->duration = head.duration;
+  joined->flags = head.flags;
+  constexpr int kIdBytes = 8;
+  std::uint8_t* added =
+      av.av_packet_new_side_data(joined, AV_PKT_DATA_MATROSKA_BLOCKADDITIONAL,
+                                 static_cast<std::size_t>(e->packet->size) + kIdBytes);
+  if (!added) return ENOMEM;
+  std::memset(added, 0, kIdBytes);
+  added[kIdBytes - 1] = 1;
+  std::memcpy(added + kIdBytes, e->packet->data, static_cast<std::size_t>(e->packet->size));
+  ++e->paired;
+  return Mux(e, joined);
+}
+
+// Everything the encoder has made, delivered.
 int Drain(Encoding* e) {
   for (;;) {
-    int err = av.avcodec_receive_packet(e->codec, e->packet);
+    const int err = av.avcodec_receive_packet(e->codec, e->packet);
     if (err == AVERROR(EAGAIN) || err == AVERROR_EOF) return 0;
     if (err < 0) return ErrnoOf(err);
     if (e->packet->duration == 0) e->packet->duration = 1;  // so the last frame lasts its time
-    av.av_packet_rescale_ts(e->packet, e->codec->time_base, e->stream->time_base);
-    e->packet->stream_index = e->stream->index;
-    err = av.av_interleaved_write_frame(e->format, e->packet);
-    if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
+    if (const int failed = e->deliver(e)) return failed;
   }
+}
+
+int Send(Encoding* e, AVFrame* frame) {
+  if (const int err = av.avcodec_send_frame(e->codec, frame); err < 0) return ErrnoOf(err);
+  return Drain(e);
+}
+
+// The alpha plane to its spool, and the colour to the encoder: the picture less its alpha plane,
+// shared with the encoder, not copied.
+int SendColour(Encoding* e) {
+  if (const int err = KeepPlane(&e->planes, e->picture->data[3], e->picture->linesize[3],
+                                e->shape.width, e->shape.height))
+    return err;
+  if (const int err = av.av_frame_ref(e->given, e->picture); err < 0) return ErrnoOf(err);
+  e->given->format = AV_PIX_FMT_YUV420P;
+  e->given->data[3] = nullptr;
+  e->given->linesize[3] = 0;
+  const int err = Send(e, e->given);
+  av.av_frame_unref(e->given);
+  return err;
 }
 
 int Encode(Encoding* e, const Frame& frame) {
@@ -257,14 +364,58 @@ int Encode(Encoding* e, const Frame& frame) {
   const int stride[1] = {e->shape.width * static_cast<int>(sizeof(Pixel))};
   av.sws_scale(e->scale, from, stride, 0, e->shape.height, e->picture->data, e->picture->linesize);
   e->picture->pts = e->frames;
-  if (const int err = av.avcodec_send_frame(e->codec, e->picture); err < 0) return ErrnoOf(err);
   ++e->frames;
-  return Drain(e);
+  return e->shape.alpha ? SendColour(e) : Send(e, e->picture);
+}
+
+bool Quitting(Encoding* e) {
+  const std::lock_guard<std::mutex> hold(e->lock);
+  return e->quit;
+}
+
+// The alpha's encoder, in the colour's place: each plane as its luma, its chroma neutral.
+int OpenAlpha(Encoding* e) {
+  av.avcodec_free_context(&e->codec);
+  av.av_frame_free(&e->given);
+  av.av_frame_free(&e->picture);
+  av.sws_freeContext(e->scale);
+  e->scale = nullptr;
+  malloc_trim(0);  // the colour encoder's heap back to the system, not kept beside the alpha's
+  if (const int err = RewindPlanes(&e->planes)) return err;
+  if (lseek(e->packets, 0, SEEK_SET) != 0) return errno;
+  if (!(e->joined = av.av_packet_alloc())) return ENOMEM;
+  if (!(e->given = NewPicture(AV_PIX_FMT_YUV420P, e->shape))) return ENOMEM;
+  constexpr int kNeutral = 0x80;
+  const int chromarows = (e->shape.height + 1) / 2;
+  for (int i = 1; i < 3; ++i)
+    std::memset(e->given->data[i], kNeutral,
+                static_cast<std::size_t>(e->given->linesize[i]) * chromarows);
+  e->deliver = JoinMade;
+  return OpenEncoder(e, *e->kind);
+}
+
+// Once the colour's encoder is gone, so that no two are alive at once: the alpha planes
+// encoded in their order, each packet written with its frame's colour.
+int AddAlpha(Encoding* e) {
+  if (const int err = OpenAlpha(e)) return err;
+  for (int n = 0; n < e->frames; ++n) {
+    if (Quitting(e)) return ECANCELED;
+    if (const int err = av.av_frame_make_writable(e->given); err < 0) return ErrnoOf(err);
+    if (const int err = TakePlane(&e->planes, e->given->data[0], e->given->linesize[0],
+                                  e->shape.width, e->shape.height))
+      return err;
+    e->given->pts = n;
+    if (const int err = Send(e, e->given)) return err;
+  }
+  if (const int err = Send(e, nullptr)) return err;
+  return e->paired == e->kept ? 0 : EIO;
 }
 
 int Complete(Encoding* e) {
-  if (const int err = av.avcodec_send_frame(e->codec, nullptr); err < 0) return ErrnoOf(err);
-  if (const int err = Drain(e)) return err;
+  if (const int err = Send(e, nullptr)) return err;
+  if (e->shape.alpha) {
+    if (const int err = AddAlpha(e)) return err;
+  }
   const int err = av.av_write_trailer(e->format);
   if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
   return 0;
@@ -315,6 +466,7 @@ int Begin(const Codec& kind, DescriptorSink* sink, const FrameShape& shape) {
   current->sink = sink;
   current->fd = sink->fd;
   current->shape = shape;
+  current->deliver = shape.alpha ? KeepMade : MuxMade;
   if (const int err = OpenFile(current.get(), kind)) return err;
   if (const int err = OpenCodec(current.get(), kind)) return err;
   if (const int err = WriteHeader(current.get(), kind)) return err;
