@@ -32,7 +32,11 @@ constexpr double kLeastPsnr = 35;      // dB
 constexpr double kLeastHalfPsnr = 33;  // dB
 // Alpha through the lossy encoder: of 0 and 255 put in, no pixel came out further than 32 off.
 constexpr int kClearEnough = 32, kOpaqueEnough = 224;
-constexpr int kFirstCurves = 6;  // 0.6 s at the default pace: 18 frames, then 30 of the hold
+// A frame's alpha against its own colour, both through the lossy encoder: at most 37 pixels of a
+// frame disagreed (at the strokes' edges); the alpha of the frame before disagreed in thousands.
+constexpr int kHalfway = 128, kInkLevel = 64, kBlack = 16;
+constexpr int kStrayAlpha = 100;  // pixels
+constexpr int kFirstCurves = 6;   // 0.6 s at the default pace: 18 frames, then 30 of the hold
 
 class VideoTest : public Stand {
  protected:
@@ -95,9 +99,22 @@ TEST_F(VideoTest, HalfSizeAtAPaceTimesItsFramesByTheCurves) {
   ExpectFramesAlong(video, FirstCurves, 20, 39, kLeastHalfPsnr);
 }
 
-// With the paper transparent the WebM says it carries alpha, and its last frame, decoded as a
-// browser decodes it, is clear where the screen is black and opaque where it has ink; without,
-// it says nothing of alpha.
+// The pixels of a frame whose alpha disagrees with its colour: opaque on black paper, or clear
+// where there is ink.
+int AlphaAgainstColour(const std::vector<std::uint32_t>& frame) {
+  int wrong = 0;
+  for (const std::uint32_t p : frame) {
+    const int alpha = static_cast<int>(p >> 24);
+    const int brightest = static_cast<int>(std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF}));
+    wrong += brightest >= kInkLevel ? alpha < kHalfway : alpha >= kHalfway && brightest < kBlack;
+  }
+  return wrong;
+}
+
+// With the paper transparent the WebM says it carries alpha, and each frame, decoded as a
+// browser decodes it, has its own alpha: clear on its paper and opaque on its ink (the alpha is
+// encoded apart from the colour, after it); the last is clear where the screen is black and
+// opaque where it has ink. Without, the WebM says nothing of alpha.
 TEST_F(VideoTest, TransparentPaperIsClearAndTheInkOpaque) {
   RecordPlan plan = Plan(0, false);
   plan.transparent = true;
@@ -108,9 +125,15 @@ TEST_F(VideoTest, TransparentPaperIsClearAndTheInkOpaque) {
   Captured(1, [&] { ASSERT_TRUE(RecordPass(FirstCurves, "clear.webm", plan)); });
   const VideoRead video = Read("clear.webm");
   EXPECT_TRUE(video.alpha);
+  EXPECT_EQ(video.frames(), 48u);
   VideoDecoder decoder(video, true);
   std::vector<std::uint32_t> last, next;
-  while (!(next = decoder.Next()).empty()) last = next;
+  int worst = 0, worstframe = -1;
+  for (int n = 0; !(next = decoder.Next()).empty(); ++n) {
+    if (const int wrong = AlphaAgainstColour(next); wrong > worst) worst = wrong, worstframe = n;
+    last = next;
+  }
+  EXPECT_LE(worst, kStrayAlpha) << "pixels in frame " << worstframe;
   ASSERT_EQ(last.size(), static_cast<std::size_t>(kW) * kH);
   int wrong = 0, inked = 0;
   for (int y = 0; y < kH; ++y)

@@ -94,6 +94,51 @@ for i in $(seq 12); do letter+="words of a long letter $i, "; done
   wc -l)" = 0 ]
 judge "--record of a 315-character pass at --size 24: the pen on the right half to the end"
 
+# Transparent paper at full size: the colour's VP9 and the alpha's, each block's alpha beside
+# its colour, which ffprobe reads with no warning; made with one encoder alive at a time, so
+# that it stays within 128 MB (with both at once it took 198 MB). A sanitizer's build takes more
+# memory of its own, so its peak is not held to that.
+new_case record_transparent
+peak_kib=$(cd "$case_dir" && DISPLAY="" python3 -c '
+import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=open("out", "w"), stderr=open("err", "w"))
+print(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss)' timeout -k 5 120 "$prog" \
+  --record clear.webm --text "Ink, on a strip" --pace 10000 --paper transparent)
+probed=$(ffprobe -v warning -select_streams v -show_entries stream=codec_name,nb_read_frames:stream_tags=alpha_mode \
+  -count_frames -of csv=p=0 "$case_dir/clear.webm" 2>"$case_dir/probe")
+[ ! -s "$case_dir/err" ] && grep -q "recorded 'clear.webm': 31 frames, 1024x768" "$case_dir/out" &&
+  [ ! -s "$case_dir/probe" ] && [ "$probed" = "vp9,31,1" ] &&
+  { ldd "$prog" | grep -q libasan || [ "$peak_kib" -le $((128 << 10)) ]; } &&
+  [ "$(left_in "$case_dir")" = "ball4.bmp clear.webm err out probe " ]
+judge "--record x.webm --paper transparent: VP9 with alpha that ffprobe reads with no warning, in $((peak_kib >> 10)) MB"
+
+# A disk that fills while a transparent video is made, while the pass keeps its colour and its
+# alpha or while the two are written out together: either the whole file or one line, status 1,
+# and nothing left, however small the disk; the sizes step up to the first that holds it all.
+new_case record_transparent_full_disk
+disk=$work/disk
+mkdir -p "$disk"
+if mount -t tmpfs -o size=64k tmpfs "$disk" 2>/dev/null; then
+  mounted=$disk wrong="" refused=0 kib=64
+  while [ $kib -le 1024 ]; do
+    mount -o remount,size=${kib}k "$disk"
+    (unset DISPLAY && cd "$case_dir" && exec timeout -k 5 120 "$prog" --record "$disk/clear.webm" \
+      --text "Ink, on a strip" --pace 10000 --paper transparent >out 2>err)
+    rc=$?
+    [ "$rc" = 0 ] && [ "$(ls -A "$disk")" = clear.webm ] && break
+    [ "$rc" = 1 ] && [ -z "$(ls -A "$disk")" ] && [ ! -s "$case_dir/out" ] &&
+      [ "$(cat "$case_dir/err")" = "inkstrip: cannot write '$disk/clear.webm': No space left on device" ] ||
+      wrong="$wrong ${kib}k:$rc:$(ls -A "$disk")"
+    refused=$((refused + 1)) kib=$((kib + 16))
+  done
+  umount "$disk"
+  mounted=""
+  [ -z "$wrong" ] && [ "$refused" -gt 4 ] && [ $kib -le 1024 ]
+  judge "a transparent video on a full disk: refused $refused times in one line, whole from ${kib}k$wrong"
+else
+  echo "skipped: full disk (cannot mount a tmpfs here)"
+fi
+
 # Refused before the pass, each in one line: a directory at the name, and a name with a line
 # break, shown escaped.
 for file in out.gif out.webm out.mp4 out.mkv; do

@@ -16,23 +16,59 @@ done
 
 # A long recording stopped by a signal once its private file is there: ended by it, and no
 # unfinished file left.
-for file in long.gif long.webm long.mp4 long.mkv; do
+for made in long.gif long.webm long.mp4 long.mkv "clear.webm --paper transparent"; do
+  read -r file options <<<"$made"
   new_case "record_stopped_$file"
   set -m
+  # shellcheck disable=SC2086 # the options are words
   (unset DISPLAY && cd "$case_dir" &&
-    exec "$prog" --record "$file" --text "$(printf 'a long line %.0s' {1..200})" >out 2>err) &
+    exec "$prog" --record "$file" $options --text "$(printf 'a long line %.0s' {1..200})" >out 2>err) &
   pid=$!
   set +m
   for _ in $(seq 100); do
-    [ "$(find "$case_dir" -name "long*.${file#*.}" | wc -l)" = 1 ] && break
+    [ "$(find "$case_dir" -name "${file%.*}*.${file#*.}" | wc -l)" = 1 ] && break
     sleep 0.1
   done
   kill -TERM "$pid"
   wait "$pid"
   rc=$?
   [ "$rc" = 143 ] && [ ! -s "$case_dir/err" ] && [ "$(left_in "$case_dir")" = "ball4.bmp err out " ]
-  judge "a signal during a recording of $file ends it by the signal and leaves no file behind"
+  judge "a signal during a recording of $made ends it by the signal and leaves no file behind"
 done
+
+# The bytes read or written so far in the nameless files of process $1, as /proc shows them.
+spooled() {
+  local fd at=0
+  for fd in /proc/"$1"/fd/*; do
+    [[ "$(readlink "$fd")" == *"(deleted)" ]] || continue
+    at=$((at + $(awk '/^pos:/ { print $2 }' "/proc/$1/fdinfo/${fd##*/}" 2>/dev/null || echo 0)))
+  done
+  echo "$at"
+}
+# A transparent video's alpha is encoded once the pass is over, from the files it kept: a stop
+# signal then, seen as those files are read again from their start, still ends the program by
+# the signal within 0.1 s, with no file and no temporary left.
+new_case record_stopped_adding_alpha
+set -m
+(unset DISPLAY && cd "$case_dir" && exec "$prog" --record clear.webm --half --paper transparent \
+  --text "$(printf 'a long line %.0s' {1..6})" >out 2>err) &
+pid=$!
+set +m
+most=0 rewound=no
+for _ in $(seq 3000); do
+  at=$(spooled "$pid")
+  [ "$at" -lt "$most" ] && rewound=yes && break
+  most=$at
+  sleep 0.01
+done
+start=$(date +%s%N)
+kill -TERM "$pid"
+wait "$pid"
+rc=$?
+ms=$((($(date +%s%N) - start) / 1000000))
+[ "$rewound" = yes ] && [ "$rc" = 143 ] && [ "$ms" -le 100 ] && [ ! -s "$case_dir/err" ] &&
+  [ "$(left_in "$case_dir")" = "ball4.bmp err out " ]
+judge "a signal while a transparent video's alpha is added (rewound: $rewound) ends it in $ms ms, no file left"
 
 # A SIGQUIT raised while the libraries initialise, before main: held back until the program's
 # own handler takes it, so it ends the program by that signal without a core file. With no
