@@ -3,7 +3,8 @@
 # script, the script at half size, a text at full and half size): each file's size, the best
 # wall time of $REPEAT runs (3) and the processor time of that run, and its peak memory; each
 # video's PSNR against the screens of a fresh run, at the curve starts (the screens a press can
-# save) and over all its frames; and how soon each format's recording ends after a stop signal.
+# save) and over all its frames; the size, time and memory of a transparent WebM of the script;
+# and how soon each format's recording ends after a stop signal.
 # Usage: bench/record.sh [path/to/inkstrip] [path/to/videopsnr]
 #   (default build/inkstrip build/tests/videopsnr)
 set -eu
@@ -80,7 +81,8 @@ kib_after() {
 stop_ms() {
   local file=$1 pid s e
   rm -f ./*."${file#*.}"
-  "$prog" --record "$file" --text "$(printf 'a long line %.0s' {1..100})" >/dev/null 2>&1 &
+  # shellcheck disable=SC2046 # the transparent paper's option, or none
+  "$prog" --record "$file" $([ "$file" != clear.webm ] || echo --paper transparent) --text "$(printf 'a long line %.0s' {1..100})" >/dev/null 2>&1 &
   pid=$!
   until ls ./*"${file#*.}" >/dev/null 2>&1; do sleep 0.01; done
   sleep 0.5
@@ -101,6 +103,10 @@ row "script --half" --half
 row text --text "$text"
 row "text --half" --half --text "$text"
 echo
-for file in stop.gif stop.webm stop.mp4 stop.mkv; do
+# The transparent WebM: its colour encoded during the pass, its alpha once the pass is over.
+echo "transparent WebM of the script: $(kib_after clear.webm --paper transparent);" \
+  "--half: $(kib_after clear.webm --paper transparent --half)"
+echo
+for file in stop.gif stop.webm stop.mp4 stop.mkv clear.webm; do
   echo "a stop signal during a recording of $file: ended after $(stop_ms "$file") ms"
 done

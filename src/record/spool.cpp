@@ -12,8 +12,8 @@
 namespace {
 
 constexpr std::size_t kSpoolBuffer = 64 * 1024;  // bytes
-// The planes are paper with thin strokes: the fastest level deflated a full-size plane of the
-// script's pass to 2.4 KB on average, the default level to 2.1 KB in twice the time.
+// The fastest level deflated the script's full-size planes to 10.5 KB each, the default level
+// to 4.1 KB but made the pass 0.45 s slower (best of five, 4.1 s): disk is cheaper than time.
 constexpr int kDeflateLevel = Z_BEST_SPEED;
 
 std::string DirectoryOf(int fd) {
