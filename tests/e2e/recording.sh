@@ -276,5 +276,7 @@ sweep record_text words.gif --record words.gif --text "Straße “ð” ŉ"
 sweep record_webm words.webm --record words.webm --half --text "Ink" --pace 200
 sweep record_mp4 words.mp4 --record words.mp4 --half --text "Ink" --pace 200
 sweep record_mkv words.mkv --record words.mkv --half --text "Ink" --pace 200
+# A transparent video opens its alpha's encoder once the pass is over: refused then as before.
+sweep record_clear clear.webm --record clear.webm --half --text "Ink" --pace 200 --paper transparent
 
 finish
