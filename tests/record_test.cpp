@@ -115,30 +115,44 @@ TEST_F(RecordTest, HalfSizeKeepsTheInkWhereItWas) {
   Free(frames);
 }
 
+// The script, then a short stroke that moves the strip once more: an odd move in all.
+void WriteAndMoveOnce() {
+  WritePass();
+  const int stroke[8] = {600, 300, 610, 310, 620, 320, 630, 330};
+  Bezier(stroke, kStampsPerScroll);
+}
+
 // On the user's paper the GIF's palette holds the paper, and at half size the pen's edges mixed
 // with it: every frame is exactly the screen, or its average by fours, in the pen's few colours.
+// The fours lie on the strip: after an odd move they start one column in, and the last takes the
+// paper coming in at the right.
 TEST_F(RecordTest, OnPaperEveryFrameIsExact) {
   destroy_bitmap(ball);
   ball = PenFor(kDefaultSize, {255, 215, 0});
-  paper = makecol(25, 25, 112);
+  paper = makecol(255, 255, 240);
   for (bool half : {false, true}) {
     clear_to_color(screen, paper);
-    const std::string said = Captured(
-        2, [half] { Captured(1, [half] { RecordPass(WritePass, "paper.gif", Plan(0, half)); }); });
+    stripmoves = 0;
+    const std::string said = Captured(2, [half] {
+      Captured(1, [half] { RecordPass(WriteAndMoveOnce, "paper.gif", Plan(0, half)); });
+    });
     EXPECT_EQ(said, "") << half;
+    ASSERT_EQ(stripmoves % 2, 1);
     std::vector<int> delays;
     std::vector<BITMAP*> frames = Frames("paper.gif", &delays);
-    ASSERT_EQ(frames.size(), 45u);
+    ASSERT_EQ(frames.size(), 46u);
     const int w = frames[0]->w, h = frames[0]->h;
     EXPECT_EQ(Count(frames[0], paper), w * h) << half;
+    auto on_strip = [](int x, int y) {
+      return x < kW ? ScreenPixel(screen, x, y) : PixelOf(paper);
+    };
     int wrong = 0;
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        const Pixel four[4] = {
-            ScreenPixel(screen, 2 * x, 2 * y), ScreenPixel(screen, 2 * x + 1, 2 * y),
-            ScreenPixel(screen, 2 * x, 2 * y + 1), ScreenPixel(screen, 2 * x + 1, 2 * y + 1)};
+        const Pixel four[4] = {on_strip(2 * x + 1, 2 * y), on_strip(2 * x + 2, 2 * y),
+                               on_strip(2 * x + 1, 2 * y + 1), on_strip(2 * x + 2, 2 * y + 1)};
         const Pixel want = half ? Mix(four) : ScreenPixel(screen, x, y);
-        wrong += ScreenPixel(frames[44], x, y) != want;
+        wrong += ScreenPixel(frames[45], x, y) != want;
       }
     EXPECT_EQ(wrong, 0) << half;
     Free(frames);

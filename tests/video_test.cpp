@@ -26,7 +26,7 @@
 
 namespace {
 
-// The worst frame of the script's pass measured 37.8 dB at full size and 36.2 dB at half size,
+// The worst frame of the script's pass measured 36.9 dB at full size and 35.7 dB at half size,
 // whose averaged edges lose more to the halved chroma.
 constexpr double kLeastPsnr = 35;      // dB
 constexpr double kLeastHalfPsnr = 33;  // dB

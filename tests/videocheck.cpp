@@ -16,6 +16,7 @@ extern "C" {
 #include "colours.h"
 #include "geometry.h"
 #include "mode.h"
+#include "scale.h"
 #include "stroke.h"
 
 namespace {
@@ -24,11 +25,17 @@ constexpr int kFps = 30;
 constexpr long long kStampsPerSecond = 1400;
 constexpr double kSame = 99;  // dB, for frames with no difference at all
 
+// Past the right edge lies the paper the strip brings in next.
+Pixel OnStrip(BITMAP* bmp, int x, int y) {
+  return x < bmp->w ? ScreenPixel(bmp, x, y) : PixelOf(paper);
+}
+
+// At half size the fours move with the strip: they start one column in after an odd move.
 Pixel Shown(BITMAP* bmp, int x, int y, bool half) {
   if (!half) return ScreenPixel(bmp, x, y);
-  const Pixel four[4] = {ScreenPixel(bmp, 2 * x, 2 * y), ScreenPixel(bmp, 2 * x + 1, 2 * y),
-                         ScreenPixel(bmp, 2 * x, 2 * y + 1),
-                         ScreenPixel(bmp, 2 * x + 1, 2 * y + 1)};
+  const int left = 2 * x + static_cast<int>(StripMoved(stripmoves) % 2);
+  const Pixel four[4] = {OnStrip(bmp, left, 2 * y), OnStrip(bmp, left + 1, 2 * y),
+                         OnStrip(bmp, left, 2 * y + 1), OnStrip(bmp, left + 1, 2 * y + 1)};
   return Mix(four);
 }
 

@@ -318,7 +318,8 @@ const OptionSpec kOptionTable[] = {
      "with a video; any other ending than .gif, .webm, .mp4 or .mkv is refused."},
     {"half", 0, nullptr, Raise<&Options::half>,
      "with --record: half the size each way, every pixel the average of four, in linear light",
-     nullptr},
+     "The fours lie on the strip, not on the screen: they move with it, so that each pixel of "
+     "ink keeps its place in the frame as the strip moves on, and a video follows it exactly."},
     {"video-size", 0, "WxH", TakeVideoSize,
      "with --record: W x H pixels, even numbers from {video-sizes}, the pass "
      "drawn at that size itself, with its shape kept and black bars as --fit has them "

@@ -16,7 +16,9 @@
 #include "mode.h"
 #include "safesave.h"
 #include "say.h"
+#include "scale.h"
 #include "stopping.h"
+#include "stroke.h"
 #include "video.h"
 
 namespace {
@@ -69,21 +71,32 @@ int FullHeight() { return rec.shape.half ? screen->h : rec.shape.height; }
 
 Pixel WithAlpha(Pixel p, int alpha) { return static_cast<Pixel>(alpha) << 24 | p; }
 
+// At half size the fours lie on the strip, not on the screen: after an odd move they start one
+// column in, the column past the right edge being the paper the strip brings in next. Ink then
+// keeps its four as the strip moves, and a frame is the last one moved by whole pixels, which a
+// video encoder follows exactly; fours fixed on the screen mixed every edge anew after each odd
+// move, and the text's half-size WebM came to five times its size.
+int StripPhase() { return static_cast<int>(StripMoved(stripmoves) % 2); }
+
 // At full size the paper is the black pixels; at half size a pixel is as opaque as the share of
 // its four that hold ink.
 void FrameRow(int y, Pixel* out) {
   static std::vector<Pixel> two[2];
   for (int k = 0; k < (rec.shape.half ? 2 : 1); ++k) {
-    two[k].resize(static_cast<std::size_t>(FullWidth()));
+    two[k].resize(static_cast<std::size_t>(FullWidth()) + 1);
     FramedRow((rec.shape.half ? 2 * y : y) + k, FullWidth(), FullHeight(), two[k].data());
+    two[k][FullWidth()] = PixelOf(paper);
   }
+  const int phase = rec.shape.half ? StripPhase() : 0;
   for (int x = 0; x < rec.shape.width; ++x) {
     if (!rec.shape.half) {
       const Pixel p = two[0][x];
       out[x] = rec.shape.alpha && p != 0 ? WithAlpha(p, kAlphaOpaque) : p;
       continue;
     }
-    const Pixel four[4] = {two[0][2 * x], two[0][2 * x + 1], two[1][2 * x], two[1][2 * x + 1]};
+    const Pixel* top = &two[0][2 * x + phase];
+    const Pixel* bottom = &two[1][2 * x + phase];
+    const Pixel four[4] = {top[0], top[1], bottom[0], bottom[1]};
     out[x] = Mix(four);
     if (!rec.shape.alpha) continue;
     int inked = 0;
