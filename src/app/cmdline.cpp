@@ -294,7 +294,7 @@ const OptionSpec kOptionTable[] = {
      "is kept opaque, in a GIF, a WebM or a Matroska video; it is refused without --record, and "
      "with an MP4, which cannot keep it. A video's alpha is encoded once the pass is over, from "
      "its colour and its alpha planes kept meanwhile in files with no name beside FILE (about "
-     "10 KB a frame at full size, 5 KB at half size), which go however the program ends."},
+     "10 KB a frame at full size, 4 KB at half size), which go however the program ends."},
     {"output", 0, "FILE", TakeOutput,
      "save the screenshot as FILE instead of {dump}: a name ending in .bmp is written as BMP, "
      "one ending in .png as PNG (--output ~/writing.png)",
