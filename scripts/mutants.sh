@@ -26,7 +26,9 @@ survived=0
 equivalent=0
 invalid=0
 survivors=()
-while IFS= read -r row; do
+# The list is read on its own descriptor: a test that reads its standard input (ffmpeg does)
+# would otherwise take the rows after its mutant.
+while IFS= read -r row <&3; do
   [[ -z "$row" || "$row" == \#* ]] && continue
   # Tabs become a separator that is not white space, so that an empty field stays a field.
   IFS=$'\x1f' read -r file text replacement note <<<"${row//$'\t'/$'\x1f'}"
@@ -77,7 +79,7 @@ while IFS= read -r row; do
     killed=$((killed + 1))
     echo "$verdict: $line"
   fi
-done <"$list"
+done 3<"$list"
 cmake --build "$scratch/build" -j "$(nproc)" >/dev/null
 
 counted=$((killed + survived))
