@@ -439,12 +439,7 @@ void Encoder(std::shared_ptr<Encoding> e) {
       const std::lock_guard<std::mutex> hold(e->lock);
       e->spare.push_back(std::move(frame));
     }
-    bool quit;
-    {
-      const std::lock_guard<std::mutex> hold(e->lock);
-      quit = e->quit;
-    }
-    if (!err && !quit) err = Complete(e.get());
+    if (!err && !Quitting(e.get())) err = Complete(e.get());
   } catch (const std::bad_alloc&) {
     err = ENOMEM;
   }
