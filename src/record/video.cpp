@@ -262,20 +262,25 @@ int OpenFile(Encoding* e, const Codec& kind) {
   return 0;
 }
 
+// 0, or why the muxer failed: the errno of the write that failed, if one did.
+int MuxError(const Encoding* e, int averror) {
+  return averror < 0 && e->ioerror ? e->ioerror : ErrnoOf(averror);
+}
+
 int WriteHeader(Encoding* e, const Codec& kind) {
   AVDictionary* options = nullptr;
   int err = av.av_dict_parse_string(&options, kind.muxing, "=", ":", 0);
   if (err >= 0) err = av.avformat_write_header(e->format, &options);
   if (err >= 0 && av.av_dict_count(options) > 0) err = AVERROR(EINVAL);
   av.av_dict_free(&options);
-  return err < 0 ? (e->ioerror ? e->ioerror : ErrnoOf(err)) : 0;
+  return MuxError(e, err);
 }
 
 int Mux(Encoding* e, AVPacket* packet) {
   av.av_packet_rescale_ts(packet, e->codec->time_base, e->stream->time_base);
   packet->stream_index = e->stream->index;
   const int err = av.av_interleaved_write_frame(e->format, packet);
-  return err < 0 ? (e->ioerror ? e->ioerror : ErrnoOf(err)) : 0;
+  return MuxError(e, err);
 }
 
 int MuxMade(Encoding* e) { return Mux(e, e->packet); }
@@ -411,9 +416,7 @@ int Complete(Encoding* e) {
   if (e->shape.alpha) {
     if (const int err = AddAlpha(e)) return err;
   }
-  const int err = av.av_write_trailer(e->format);
-  if (err < 0) return e->ioerror ? e->ioerror : ErrnoOf(err);
-  return 0;
+  return MuxError(e, av.av_write_trailer(e->format));
 }
 
 // The next frame to encode, or nothing when the frames have ended or the file is let go.
