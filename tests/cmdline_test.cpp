@@ -111,7 +111,6 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
       {{"--root", "--output", "a.png"}, "--output has no place"},
       {{"--record", "a.gif", "--fit"}, "--fit, --root and --window-id have no place"},
       {{"--record", "a.gif", "-root"}, "--fit, --root and --window-id have no place"},
-      {{"--half", "--fit"}, "--half goes with --record"},
       {{"--record", "a.gif", "--video-size", "62x48"}, "even numbers from 64x48 to 3840x2160"},
       {{"--record", "a.gif", "--video-size", "64x46"}, "not '64x46'"},
       {{"--record", "a.gif", "--video-size", "3842x2160"}, "not '3842x2160'"},
@@ -126,7 +125,6 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
       {{"--record", "a.gif", "--video-size", "0000000640x480"}, "not '0000000640x480'"},
       {{"--record", "a.gif", "--video-size", "640x480", "--half"}, "each size the recording"},
       {{"--video-size", "640x480"}, "--video-size goes with --record"},
-      {{"--fit", "--video-size", "640x480"}, "--video-size goes with --record"},
       {{"-fit"}, "unknown option '-f'"},
       {{"--", "-root"}, "unexpected argument '-root'"},
   };

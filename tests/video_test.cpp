@@ -1,7 +1,7 @@
 // Recording a pass as a WebM video: read back through FFmpeg's demuxer and decoder, every frame
 // is close to the memory screen at its moment of the pass, 30 frames a second of the pass's time
 // and a second's hold, at full and half size and by the pace; transparent paper is clear and the
-// ink opaque; a stop or memory that runs out leaves nothing behind.
+// ink opaque; a stop, a file that cannot grow or memory that runs out leaves nothing behind.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,6 +164,24 @@ TEST_F(VideoTest, AStopSignalLeavesNoFileBehind) {
   EXPECT_EQ(said, "");
   EXPECT_EQ(mode.curvestart, nullptr);
   EXPECT_EQ(mode.stampmade, nullptr);
+  EXPECT_EQ(Entries(dir_), 0);
+}
+
+// A file held to less than the encoder's first keyframe: the muxer's failed write is said in one
+// line, not taken for a whole file, and nothing is left.
+TEST_F(VideoTest, AFileThatCannotGrowLeavesNoFileBehind) {
+  constexpr rlim_t kSmallFile = 4 << 10;  // bytes
+  rlimit was{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  ASSERT_GT(was.rlim_max, kSmallFile);
+  const rlimit small{kSmallFile, was.rlim_max};
+  const auto before = signal(SIGXFSZ, SIG_IGN);  // a write past the limit then fails with EFBIG
+  setrlimit(RLIMIT_FSIZE, &small);
+  const std::string said =
+      Captured(2, [] { EXPECT_FALSE(RecordPass(FirstCurves, "pass.webm", Plan(0, false))); });
+  setrlimit(RLIMIT_FSIZE, &was);
+  signal(SIGXFSZ, before);
+  EXPECT_EQ(said, "inkstrip: cannot write 'pass.webm': File too large\n");
   EXPECT_EQ(Entries(dir_), 0);
 }
 

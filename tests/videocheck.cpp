@@ -5,7 +5,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/pixdesc.h>
 #include <libswscale/swscale.h>
 }
 
@@ -191,8 +190,6 @@ bool ReadVideo(const char* path, VideoRead* video) {
   video->codec = c.codec->codec->name;
   video->width = st->codecpar->width;
   video->height = st->codecpar->height;
-  const char* pixels = av_get_pix_fmt_name(static_cast<AVPixelFormat>(st->codecpar->format));
-  video->pixels = pixels ? pixels : "";
   const AVDictionaryEntry* alpha = av_dict_get(st->metadata, "alpha_mode", nullptr, 0);
   video->alpha = alpha && std::string(alpha->value) == "1";
   video->durationms = c.format->duration == AV_NOPTS_VALUE ? 0 : c.format->duration / 1000.0;

@@ -15,7 +15,6 @@ struct VideoRead {
   std::string path;
   std::string container;  // the demuxer's names, as "matroska,webm" or "mov,mp4,m4a,3gp,3g2,mj2"
   std::string codec;      // the decoder's name, as "vp9" or "h264"
-  std::string pixels;     // the stream's pixel format, as "yuv420p"
   bool alpha = false;     // the stream says its frames carry alpha
   int width = 0, height = 0;
   double durationms = 0;

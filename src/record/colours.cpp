@@ -12,6 +12,12 @@ constexpr std::size_t kAllColours = 1 << 24;  // every 0xRRGGBB
 constexpr int kWordBits = 64;
 
 Pixel Rgb(int r, int g, int b) { return static_cast<Pixel>(r << 16 | g << 8 | b); }
+
+// A colour value of a bitmap of this depth as a pixel.
+Pixel AtDepth(int depth, int c) {
+  return Rgb(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c));
+}
+
 int Red(Pixel p) { return p >> 16 & 0xFF; }
 int Green(Pixel p) { return p >> 8 & 0xFF; }
 int Blue(Pixel p) { return p & 0xFF; }
@@ -97,9 +103,7 @@ void AddGridAverages(BITMAP* pen, Pixel background, ColourSet* set) {
 }  // namespace
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
-  const int c = getpixel(bmp, x, y);
-  const int depth = bitmap_color_depth(bmp);
-  return Rgb(getr_depth(depth, c), getg_depth(depth, c), getb_depth(depth, c));
+  return AtDepth(bitmap_color_depth(bmp), getpixel(bmp, x, y));
 }
 
 void FramedRow(int y, int w, int h, Pixel* out) {
@@ -114,10 +118,7 @@ void FramedRow(int y, int w, int h, Pixel* out) {
   }
 }
 
-Pixel PixelOf(int colour) {
-  const int depth = bitmap_color_depth(screen);
-  return Rgb(getr_depth(depth, colour), getg_depth(depth, colour), getb_depth(depth, colour));
-}
+Pixel PixelOf(int colour) { return AtDepth(bitmap_color_depth(screen), colour); }
 
 Pixel Mix(const Pixel four[4]) {
   const Tables& t = Light();

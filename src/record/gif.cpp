@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kHoldCs = 100;             // hundredths of a second in a second
 constexpr int kShortestCs = 2;           // players show shorter delays as a tenth of a second
 constexpr long long kLongestCs = 65535;  // a frame's delay is a 16-bit count of hundredths
 constexpr Pixel kColourBits = 0xFFFFFF;

@@ -153,14 +153,9 @@ int WriteOut(void* opaque, std::uint8_t* bytes, int n) {
   Encoding* e = static_cast<Encoding*>(opaque);
   const std::lock_guard<std::mutex> hold(e->io);
   if (!e->wanted) return AVERROR(ECANCELED);
-  for (int done = 0; done < n;) {
-    const ssize_t wrote = write(e->fd, bytes + done, static_cast<std::size_t>(n - done));
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) {
-      e->ioerror = wrote < 0 ? errno : EIO;
-      return AVERROR(e->ioerror);
-    }
-    done += static_cast<int>(wrote);
+  if (const int err = WriteAll(e->fd, bytes, static_cast<std::size_t>(n))) {
+    e->ioerror = err;
+    return AVERROR(err);
   }
   return n;
 }
@@ -444,12 +439,7 @@ void Encoder(std::shared_ptr<Encoding> e) {
       const std::lock_guard<std::mutex> hold(e->lock);
       e->spare.push_back(std::move(frame));
     }
-    bool quit;
-    {
-      const std::lock_guard<std::mutex> hold(e->lock);
-      quit = e->quit;
-    }
-    if (!err && !quit) err = Complete(e.get());
+    if (!err && !Quitting(e.get())) err = Complete(e.get());
   } catch (const std::bad_alloc&) {
     err = ENOMEM;
   }

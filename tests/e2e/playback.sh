@@ -3,7 +3,8 @@
 # share no code with the program's writers. A GIF loops for ever (its NETSCAPE2.0 loop count 0,
 # as ImageMagick reads it), and FFmpeg's own decoders find each frame at the moment of its
 # curve, by the default pace or by --pace, and the last held a second; a video runs at 30
-# frames a second, each frame at its moment, for the pass's time and the second's hold.
+# frames a second, each frame at its moment, for the pass's time and the second's hold (a paced
+# video's timing is held frame by frame in tests/video_test.cpp).
 # Usage: playback.sh path/to/inkstrip path/to/bmpsamples path/to/closewindow path/to/dumpmatch
 #   path/to/libraise_early.so
 . "$(dirname "$(realpath "$0")")/common.sh"
@@ -69,10 +70,5 @@ record pass.webm
 judge "the video says 30 frames a second"
 timed "$case_dir/pass.webm" 162 30 5.4
 judge "FFmpeg finds 162 frames 1/30 s apart, 5.4 s in all: the pass's 4.4 s and the hold"
-
-new_case webm_paced
-record paced.webm --pace 20 --half
-[ "$rc" = 0 ] && timed "$case_dir/paced.webm" 96 30 3.2
-judge "--pace 20 --half: 96 frames 1/30 s apart, 3.2 s in all: the pass's 2.2 s and the hold"
 
 finish
