@@ -47,13 +47,15 @@ TEST_F(StrokeTest, FirstCurveOfTheScriptLandsOnTheStripAtItsSamples) {
   EXPECT_EQ(Count(screen, white_), static_cast<int>(expected.size()));
 }
 
-// The column each scroll brings in is the paper's colour, whatever it is.
+// The column each scroll brings in is the paper's colour, whatever it is: on a screen of
+// another colour, the 71 columns a curve's 70 scrolls leave at the right are paper, and no more.
 TEST_F(StrokeTest, EachScrollBringsInPaper) {
   paper = makecol(250, 240, 200);
-  clear_to_color(screen, paper);
+  clear_to_color(screen, white_);
   const int offscreen[8] = {-100, -100, -100, -100, -100, -100, -100, -100};
   Bezier(offscreen);
-  EXPECT_EQ(Count(screen, paper), kW * kH);
+  EXPECT_EQ(Count(screen, paper), 71 * kH);
+  EXPECT_EQ(getpixel(screen, kW - 71, 0), paper);
 }
 
 // A curve that holds 30 of its 70 scrolls back moves the strip 40 pixels, half of the holds in

@@ -42,8 +42,8 @@ std::vector<std::uint8_t> Bmp() {
   Put32(out, 0);
   for (int py = kSize - 1; py >= 0; --py) {  // bottom row first
     for (int px = 0; px < kSize; ++px) {
-      const BallRgb c = BallPixel(px, py, kSize);
-      out.insert(out.end(), {c.b, c.g, c.r});
+      const Colour c = BallPixel(px, py, kSize);
+      for (int v : {c.b, c.g, c.r}) out.push_back(static_cast<std::uint8_t>(v));
     }
     out.resize(out.size() + row - kSize * 3, 0);
   }

@@ -57,7 +57,7 @@ bool Scripted(const Inputs& in) { return in.words.text.empty() && !FeedOpen(in.w
 // The sprite's mask colour shows what is under it: ink of exactly that colour is moved one step
 // off it, or its pen would leave no mark.
 Colour OffMask(Colour ink) {
-  if (ink.r == kBallMask.r && ink.g == kBallMask.g && ink.b == kBallMask.b) --ink.r;
+  if (ink == kBallMask) --ink.r;
   return ink;
 }
 
@@ -65,10 +65,7 @@ Colour OffMask(Colour ink) {
 // start, loaded.
 BITMAP* ThePen(const Options& options, const Inputs& in) {
   if (!options.ink) return PenAtScale(LoadPen(in.pen, in.penpath));
-  const Colour ink = OffMask(*options.ink);
-  BITMAP* pen = DrawBall(std::max(1, ScaledPixels(kBallSize)),
-                         {static_cast<unsigned char>(ink.r), static_cast<unsigned char>(ink.g),
-                          static_cast<unsigned char>(ink.b)});
+  BITMAP* pen = DrawBall(std::max(1, ScaledPixels(kBallSize)), OffMask(*options.ink));
   if (!pen) Say("cannot draw the pen", "not enough memory");
   return pen;
 }

@@ -11,15 +11,13 @@ constexpr double kShine = 0.6;                      // strength of the white hig
 constexpr double kShininess = 20.0;                 // higher is a smaller highlight
 constexpr double kLight[3] = {-0.45, -0.55, 0.70};  // toward the light: up and to the left
 
-unsigned char Clamp(double v) {
-  return static_cast<unsigned char>(std::clamp(v, 0.0, 255.0) + 0.5);
-}
+int Clamp(double v) { return static_cast<int>(std::clamp(v, 0.0, 255.0) + 0.5); }
 
 }  // namespace
 
 // The sphere point seen through the pixel. Inside the disc there is no blending toward the
 // mask, so the rim has no pinkish pixels.
-BallRgb BallPixel(int px, int py, int size, BallRgb ink) {
+Colour BallPixel(int px, int py, int size, Colour ink) {
   const double radius = size / 2.0;
   const double nx = (px + 0.5 - radius) / radius;
   const double ny = (py + 0.5 - radius) / radius;
@@ -36,12 +34,12 @@ BallRgb BallPixel(int px, int py, int size, BallRgb ink) {
   return {Clamp(ink.r * lit + spec), Clamp(ink.g * lit + spec), Clamp(ink.b * lit + spec)};
 }
 
-BITMAP* DrawBall(int size, BallRgb ink) {
+BITMAP* DrawBall(int size, Colour ink) {
   BITMAP* ball = create_bitmap_ex(32, size, size);
   if (!ball) return nullptr;
   for (int py = 0; py < size; ++py) {
     for (int px = 0; px < size; ++px) {
-      const BallRgb c = BallPixel(px, py, size, ink);
+      const Colour c = BallPixel(px, py, size, ink);
       putpixel(ball, px, py, makecol32(c.r, c.g, c.b));
     }
   }

@@ -4,17 +4,15 @@
 
 #include <allegro.h>
 
+#include "colour.h"
+
 constexpr int kBallSize = 18;  // pixels across, and down, of ball4.bmp
 
-struct BallRgb {
-  unsigned char r, g, b;
-};
-
-constexpr BallRgb kBallMask = {255, 0, 255};  // the library's mask colour: shows what is under it
-constexpr BallRgb kBallInk = {40, 110, 230};  // red, green, blue of the lit ink
+constexpr Colour kBallMask = {255, 0, 255};  // the library's mask colour: shows what is under it
+constexpr Colour kBallInk = {40, 110, 230};  // red, green, blue of the lit ink
 
 // The colour of pixel (px, py) of a ball size pixels across: the mask outside the disc.
-BallRgb BallPixel(int px, int py, int size, BallRgb ink = kBallInk);
+Colour BallPixel(int px, int py, int size, Colour ink = kBallInk);
 
 // A new 32-bit sprite of the ball size pixels across, or nullptr if it cannot be made.
-BITMAP* DrawBall(int size, BallRgb ink = kBallInk);
+BITMAP* DrawBall(int size, Colour ink = kBallInk);

@@ -15,30 +15,25 @@ namespace {
 
 BITMAP* sheet = nullptr;
 int at = 0;  // the sheet column under the screen's left edge
-// The screen's size; the window moves as many columns as the screen is wide before the screen is
-// copied back to the sheet's start: one copy of the screen for every so many pixels it moves.
-int width = 0, height = 0;
 
 void PlaceWindow() {
-  for (int y = 0; y < height; ++y) screen->line[y] = sheet->line[y] + at * kBytesPerPixel;
+  for (int y = 0; y < screen->h; ++y) screen->line[y] = sheet->line[y] + at * kBytesPerPixel;
   screen->x_ofs = at;
 }
 
 // The screen's columns from the move on go to the sheet's start, and everything right of them is
 // paper.
 void BackToStart(int pixels) {
-  blit(sheet, sheet, at + pixels, 0, 0, 0, width - pixels, height);
-  rectfill(sheet, width - pixels, 0, sheet->w - 1, height - 1, paper);
+  blit(sheet, sheet, at + pixels, 0, 0, 0, screen->w - pixels, screen->h);
+  rectfill(sheet, screen->w - pixels, 0, sheet->w - 1, sheet->h - 1, paper);
   at = 0;
 }
 
 }  // namespace
 
 bool StartSheet() {
-  width = screen->w;
-  height = screen->h;
-  sheet = create_bitmap(2 * width, height);
-  BITMAP* window = sheet ? create_sub_bitmap(sheet, 0, 0, width, height) : nullptr;
+  sheet = create_bitmap(2 * screen->w, screen->h);
+  BITMAP* window = sheet ? create_sub_bitmap(sheet, 0, 0, screen->w, screen->h) : nullptr;
   if (!window) {
     if (sheet) destroy_bitmap(sheet);
     sheet = nullptr;
@@ -53,8 +48,10 @@ bool StartSheet() {
   return true;
 }
 
+// The window moves as many columns as the screen is wide before the screen is copied back to the
+// sheet's start: one copy of the screen for every so many pixels it moves.
 void MoveSheet(int pixels) {
-  if (at + pixels > width) {
+  if (at + pixels > screen->w) {
     BackToStart(pixels);
   } else {
     at += pixels;
