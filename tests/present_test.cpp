@@ -1,8 +1,8 @@
 // The scaled screen: the memory screen made into a picture of a display's or a window's size, as
 // large as its shape allows, centred, with bars beside it where a window of our own is given
 // another shape (the showing paints them with the paper), at every size from a screensaver's
-// preview to 4K; kept right while the strip moves under it by moving what is shown and making again only
-// what was drawn and what came into view; and the window's pixel formats.
+// preview to 4K; kept right while the strip moves under it by moving what is shown and making again
+// only what was drawn and what came into view; and the window's pixel formats.
 #include <cstdint>
 #include <cstring>
 #include <vector>
