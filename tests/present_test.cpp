@@ -1,7 +1,8 @@
 // The scaled screen: the memory screen made into a picture of a display's or a window's size, as
-// large as its shape allows, centred, with black bars, at every size from a screensaver's preview
-// to 4K; kept right while the strip moves under it by moving what is shown and making again only
-// what was drawn and what came into view; and the window's pixel formats.
+// large as its shape allows, centred, with bars beside it where a window of our own is given
+// another shape (the showing paints them with the paper), at every size from a screensaver's
+// preview to 4K; kept right while the strip moves under it by moving what is shown and making again
+// only what was drawn and what came into view; and the window's pixel formats.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -48,7 +49,7 @@ Box Lit(const Shown& s) {
   return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
 }
 
-TEST_F(PresentTest, TheStripFillsEverySizeWithItsShapeKeptAndBlackBars) {
+TEST_F(PresentTest, TheStripFillsEverySizeWithItsShapeKeptAndBars) {
   const struct {
     int w, h;
     Box box;

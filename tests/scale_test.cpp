@@ -59,9 +59,10 @@ TEST_F(ScaleTest, TheStripMovesKPixelsAMoveAndAWordKeepsItsPlaceOnIt) {
   }
 }
 
-// Each curve from the script's sixths of a pixel, k times as large: the first from its numbers,
-// and "Hello" ending where its offsets add up to, not where the default strip's rounded pixels
-// would, drawn k times as large (4776, 1119).
+// Each curve from the script's sixths of a pixel, k times as large, the strip 2880 wide with its
+// right edge on the screen's: the first from its numbers, and "Hello" ending where its offsets
+// add up to, not where the default strip's rounded pixels would, drawn k times as large (960 +
+// 4776, 1119).
 TEST_F(ScaleTest, TheScriptsCurvesAreItsSixthsKTimesAsLarge) {
   DrawFor(3840, 2160);  // k = 2.8125
   static std::vector<std::vector<int>> curves;
@@ -69,8 +70,8 @@ TEST_F(ScaleTest, TheScriptsCurvesAreItsSixthsKTimesAsLarge) {
   mode.curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
   WriteWord(0);
   ASSERT_EQ(curves.size(), 18u);
-  EXPECT_EQ(curves.front(), (std::vector<int>{1547, 422, 1481, 5, 1973, 403, 2162, 53}));
-  EXPECT_EQ(curves.back()[6], 4785);
+  EXPECT_EQ(curves.front(), (std::vector<int>{2507, 422, 2441, 5, 2933, 403, 3122, 53}));
+  EXPECT_EQ(curves.back()[6], 960 + 4785);
   EXPECT_EQ(curves.back()[7], 1122);
   for (std::size_t i = 1; i < curves.size(); ++i) {
     EXPECT_EQ(curves[i][0], curves[i - 1][6]) << "curve " << i + 1 << " starts off the pen";
@@ -118,21 +119,18 @@ TEST_F(ScaleTest, ThePenIsDrawnOrResampledToItsSizeAtTheScale) {
   destroy_bitmap(pen);
 }
 
-// A press on a full screen wider than the strip's shape saves the display: the screen in its
-// middle, black bars either side.
-TEST_F(ScaleTest, APressSavesTheWholeDisplayLetterboxed) {
+// A press on a full screen wider than the strip's shape saves the display, corner to corner.
+TEST_F(ScaleTest, APressSavesTheWholeDisplay) {
   DrawFor(3840, 2160);
-  shotw = 3840;
-  shoth = 2160;
   putpixel(screen, 0, 0, white_);
-  putpixel(screen, drawnw - 1, drawnh - 1, white_);
+  putpixel(screen, 3839, 2159, white_);
   TakeScreenshot();
   BITMAP* saved = load_bitmap(kDumpFile, nullptr);
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->w, 3840);
   EXPECT_EQ(saved->h, 2160);
-  EXPECT_EQ(getpixel(saved, 480, 0), white_);
-  EXPECT_EQ(getpixel(saved, 3359, 2159), white_);
+  EXPECT_EQ(getpixel(saved, 0, 0), white_);
+  EXPECT_EQ(getpixel(saved, 3839, 2159), white_);
   EXPECT_EQ(Count(saved, white_), 2);
   destroy_bitmap(saved);
 }

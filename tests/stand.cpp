@@ -47,7 +47,6 @@ void ResetModules() {
   mode.pressstart = TakeScreenshot;  // as the live program has it
   dumpfile = kDumpFile;
   dumpfailed = false;
-  shotw = shoth = 0;
   stripmoves = 0;
   Unscale();
   mouse_b = 0;

@@ -1,8 +1,7 @@
 // Says which curve of which pass a screenshot of the default run shows, by writing the passes on
 // a memory screen and comparing it, before every curve, with the screenshot: a screenshot from
 // the real display is exact when it matches one of them to the pixel. A screenshot of another
-// size is one of a full screen at its own scale: the passes are drawn at that scale, and their
-// screen is looked for in its middle, on black.
+// size is one of a full screen at its own scale: the passes are drawn at that size and scale.
 // Usage: dumpmatch BALL.bmp DUMP.bmp [PASSES]   (default 20 passes; status 1 if none matches)
 #include <allegro.h>
 
@@ -21,23 +20,9 @@ namespace {
 
 constexpr int kDefaultPasses = 20;
 
-// The screen as the dump holds it, in its middle; the rest of the dump is black.
 bool SameScreen(BITMAP* a, BITMAP* dump) {
-  const int left = (dump->w - a->w) / 2, top = (dump->h - a->h) / 2;
   for (int row = 0; row < a->h; ++row)
-    if (std::memcmp(a->line[row], dump->line[row + top] + left * sizeof(std::uint32_t),
-                    a->w * sizeof(std::uint32_t)) != 0)
-      return false;
-  return true;
-}
-
-bool BlackOutside(BITMAP* dump) {
-  const int left = (dump->w - drawnw) / 2, top = (dump->h - drawnh) / 2;
-  for (int row = 0; row < dump->h; ++row)
-    for (int col = 0; col < dump->w; ++col) {
-      const bool inside = row >= top && row < top + drawnh && col >= left && col < left + drawnw;
-      if (!inside && getpixel(dump, col, row) != 0) return false;
-    }
+    if (std::memcmp(a->line[row], dump->line[row], a->w * sizeof(std::uint32_t)) != 0) return false;
   return true;
 }
 
@@ -78,7 +63,7 @@ int main(int argc, char** argv) {
   screen = create_bitmap(drawnw, drawnh);
   clear_to_color(screen, 0);
   int pass = 0, curve = 0;
-  const bool found = BlackOutside(dump) && Find(dump, passes, &pass, &curve);
+  const bool found = Find(dump, passes, &pass, &curve);
   if (found)
     std::printf("dumpmatch: the screen before curve %d, first seen in pass %d\n", curve, pass);
   else

@@ -69,7 +69,8 @@ int main(int argc, char** argv) {
       putpixel(sheet, kPartW + kGap + x, y,
                getpixel(unscaled, kPartX + (2 * x + 1) * scaleof / (2 * scaleby),
                         kPartY + (2 * y + 1) * scaleof / (2 * scaleby)));
-  blit(native, sheet, ScaledPixels(kPartX), ScaledPixels(kPartY), kPartW + w + 2 * kGap, 0, w, h);
+  blit(native, sheet, StripLeft() + ScaledPixels(kPartX), StripTop() + ScaledPixels(kPartY),
+       kPartW + w + 2 * kGap, 0, w, h);
   const bool saved = SaveBitmapWhole(argv[2], sheet);
   destroy_bitmap(sheet);
   destroy_bitmap(native);

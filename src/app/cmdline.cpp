@@ -212,12 +212,16 @@ const OptionSpec kOptionTable[] = {
     {"fit", 0, nullptr, Raise<&Options::fit>,
      "fill the display at its own size, with no change of mode, on the monitor under the "
      "pointer: the {screen} strip is drawn at the display's own scale with its shape kept, "
-     "black bars where the shapes differ (--fit --pace 30); with --windowed, a resizable "
-     "window that the writing follows (--windowed --fit)",
+     "across the display's whole width, the band of writing centred top to bottom and the "
+     "paper all round (--fit --pace 30); with --windowed, a resizable window that the writing "
+     "follows (--windowed --fit)",
      "Every pixel of the display is a pixel of drawing: the curves from the script's sixths "
      "of a pixel, the ball drawn afresh and a --sprite resampled at that scale, the strip "
-     "moving as far, and --text as large. A press saves what is seen, the whole display, bars "
-     "and all; in a window, the window's first {screen}, the default run's own screen."},
+     "moving as far, and --text as large. The words enter where they enter at {screen}, as far "
+     "from the right edge, scaled, and leave at the display's left edge. A press saves what is "
+     "seen, the whole display; in a window, the window's first {screen}, the default run's own "
+     "screen, its picture scaled to the window with the paper beside it when the window is "
+     "given another shape."},
     {"root", 0, nullptr, Raise<&Options::root>,
      "as a screensaver: write into the window in $XSCREENSAVER_WINDOW, or else the root window, "
      "drawn at its scale as --fit draws; no input is taken and nothing is saved (in "
@@ -289,8 +293,9 @@ const OptionSpec kOptionTable[] = {
      "write on paper of COLOUR instead of black, #rrggbb or a CSS colour name, in every mode "
      "and every output (--paper ivory); with --record, transparent leaves the paper transparent "
      "(--paper transparent)",
-     "The whole strip starts as the paper and each scroll brings in paper at the right; the bars "
-     "beside a scaled strip stay black. A transparent paper is drawn on black and only the ink "
+     "The whole strip starts as the paper and each scroll brings in paper at the right, across "
+     "the whole of a scaled screen, above and below its band of writing too. A transparent paper "
+     "is drawn on black and only the ink "
      "is kept opaque, in a GIF, a WebM or a Matroska video; it is refused without --record, and "
      "with an MP4, which cannot keep it. A video's alpha is encoded once the pass is over, from "
      "its colour and its alpha planes kept meanwhile in files with no name beside FILE (about "
@@ -322,11 +327,13 @@ const OptionSpec kOptionTable[] = {
      "ink keeps its place in the frame as the strip moves on, and a video follows it exactly."},
     {"video-size", 0, "WxH", TakeVideoSize,
      "with --record: W x H pixels, even numbers from {video-sizes}, the pass "
-     "drawn at that size itself, with its shape kept and black bars as --fit has them "
-     "(--record pass.webm --video-size 1920x1080)",
+     "drawn at that size itself, filling it as --fit fills a display, a portrait size too "
+     "(--record pass.webm --video-size 1920x1080) (--record phone.mp4 --video-size 1080x1920)",
      "Every pixel is a pixel of drawing, as with --fit: the curves, the ball, the strip's "
      "movement and --text k times as large, k being H / 768 where the size is wider than 4:3, "
-     "else W / 1024. For a GIF and a video alike; --half halves the default size only, so the "
+     "else W / 1024; the band of writing, 768 k rows, is centred top to bottom, and the strip "
+     "runs across the whole width, the paper (or transparency) everywhere off the ink. For a GIF "
+     "and a video alike; --half halves the default size only, so the "
      "two are not given together."},
     {"help", 'h', nullptr, nullptr, "show this text and end",
      "The usage, the options, the keys and the files, on standard output."},

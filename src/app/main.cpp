@@ -183,8 +183,6 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.stampsperframe = Scripted(*in) ? kSamples : kTextFrameStamps;
   plan.pace = options.pace;
   plan.half = options.half;
-  plan.width = options.videow;
-  plan.height = options.videoh;
   plan.transparent = options.transparent;
   const Pass pass = PassFor(options, in);
   BeginSave();
@@ -245,13 +243,13 @@ Mode DisplayMode() {
 }
 
 // The drawing fills what it is shown on at that one's own scale, so that a pixel drawn is a pixel
-// seen: a full screen fills the monitor, and a press saves all of it; a given window its size. A
-// window of our own opens at 1024x768 and is drawn at that size however it is resized.
+// seen: a full screen is drawn at the monitor's size, and a press saves all of it; a given window
+// at its size. A window of our own opens at 1024x768 and is drawn at that size however it is
+// resized.
 void SizeTheDrawing(const Stage& stage) {
   int w = kScreenW, h = kScreenH;
   if (!TakesInput(stage) || !stage.windowed) SizeToFill(stage.window, stage.root, &w, &h);
   ScaleToFit(w, h);
-  if (TakesInput(stage) && !stage.windowed) shotw = w, shoth = h;
 }
 
 // The writing on a memory screen, shown scaled: filling the display, in a window the user can

@@ -30,9 +30,13 @@ void ScaleToFit(int w, int h) {
   const int common = std::gcd(scaleby, scaleof);
   scaleby /= common;
   scaleof /= common;
-  drawnw = std::clamp(ScaledPixels(kScreenW), 1, w);
-  drawnh = std::clamp(ScaledPixels(kScreenH), 1, h);
+  drawnw = std::max(w, 1);
+  drawnh = std::max(h, 1);
 }
+
+int StripLeft() { return drawnw - ScaledPixels(kScreenW); }
+
+int StripTop() { return (drawnh - ScaledPixels(kScreenH)) / 2; }
 
 void Unscale() {
   scaleby = scaleof = 1;

@@ -1,14 +1,22 @@
 // The drawing's scale: the default run writes the 1024x768 strip pixel for pixel; the scaled
-// modes and a recording at another size write the same strip k times as large, one pixel of
-// their screen one pixel of drawing, with k kept as an exact ratio so that it adds up over a pass.
+// modes and a recording at another size write the same strip k times as large on a screen of
+// their own size, one pixel of it one pixel of drawing, with k kept as an exact ratio so that it
+// adds up over a pass.
 #pragma once
 
 extern int drawnw, drawnh;    // the size of the screen the strip is drawn on, pixels
 extern int scaleby, scaleof;  // k = scaleby / scaleof: 1 / 1 unless a size was asked for
 
-// k, and the drawn size, for the largest strip of the default's shape that fits in w x h: its
-// height fills h where w is wide enough, else its width fills w. Both must be at least 1.
+// A screen of w x h, both at least 1, with k that of the largest strip of the default's shape
+// that fits in it: its height fills h where w is wide enough, else its width fills w. The strip
+// runs across the whole width, its band of writing centred top to bottom.
 void ScaleToFit(int w, int h);
+
+// Where the default strip's top left corner stands on the drawn screen: its right edge on the
+// screen's, so that the writing enters where it does at 1024x768 and crosses the whole width,
+// and its 768 rows in the middle. 0, 0 unscaled.
+int StripLeft();
+int StripTop();
 
 // Back to the default: k = 1 on 1024x768.
 void Unscale();

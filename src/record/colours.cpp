@@ -106,15 +106,12 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
   return AtDepth(bitmap_color_depth(bmp), getpixel(bmp, x, y));
 }
 
-void FramedRow(int y, int w, int h, Pixel* out) {
-  const int left = (w - screen->w) / 2, top = (h - screen->h) / 2;
-  std::fill(out, out + w, 0);
-  if (y < top || y >= top + screen->h) return;
-  // The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
-  const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y - top]);
+// The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
+void RowOfScreen(int y, Pixel* out) {
+  const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y]);
   for (int x = 0; x < screen->w; ++x) {
     const int c = static_cast<int>(line[x]);
-    out[left + x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
+    out[x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
   }
 }
 

@@ -17,9 +17,8 @@ constexpr GifByteType kPaperIndex = 0;  // the paper: black unless the user chos
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 
-// Row y of a frame w x h with the screen in its middle on black, into out: the screen drawn
-// smaller than the frame where the frame's shape is not the screen's.
-void FramedRow(int y, int w, int h, Pixel* out);
+// Row y of the screen, its w pixels into out.
+void RowOfScreen(int y, Pixel* out);
 
 // A colour value of the screen as a pixel.
 Pixel PixelOf(int colour);

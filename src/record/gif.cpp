@@ -19,7 +19,6 @@ namespace {
 constexpr int kShortestCs = 2;           // players show shorter delays as a tenth of a second
 constexpr long long kLongestCs = 65535;  // a frame's delay is a 16-bit count of hundredths
 constexpr Pixel kColourBits = 0xFFFFFF;
-constexpr Pixel kBlackPixel = 0;  // the letterbox bars
 
 struct Rect {
   int left, top, width, height;
@@ -135,9 +134,6 @@ std::string Prepare(const FrameShape& shape) {
   gifrec.shape = shape;
   const Pixel background = PixelOf(paper);
   std::vector<Pixel> colours = PenColours(ball, shape.half, background);
-  // Bars either side of a screen drawn smaller than the frame are black, whatever the paper.
-  const bool bars = !shape.half && (shape.width != screen->w || shape.height != screen->h);
-  if (bars && background != kBlackPixel) colours.push_back(kBlackPixel);
   if (!gifrec.palette.Build(colours, background))
     Say("recording",
         std::string(shape.half ? "the pen, averaged at half size, has" : "the pen has") +

@@ -11,7 +11,6 @@
 #include <new>
 
 #include "frames.h"
-#include "geometry.h"
 #include "main3.h"
 #include "mode.h"
 #include "safesave.h"
@@ -45,13 +44,13 @@ struct Recorder {
 
 Recorder rec;
 
-// The one place a recording's size is chosen: the size the plan names, the memory screen drawn
-// at its scale in the middle; or the screen's, or half of it.
+// The one place a recording's size is chosen: the memory screen's, drawn at the size asked for,
+// or half of it.
 FrameShape ShapeFor(const RecordPlan& plan) {
   FrameShape shape;
   shape.half = plan.half;
-  shape.width = plan.width ? plan.width : plan.half ? kScreenW / 2 : kScreenW;
-  shape.height = plan.height ? plan.height : plan.half ? kScreenH / 2 : kScreenH;
+  shape.width = plan.half ? screen->w / 2 : screen->w;
+  shape.height = plan.half ? screen->h / 2 : screen->h;
   shape.alpha = plan.transparent;
   return shape;
 }
@@ -64,10 +63,6 @@ double Now() {
           static_cast<double>(rec.stampsincurve) / rec.samples) /
          rec.plan.pace;
 }
-
-// The frame's width before halving: half size halves the screen itself.
-int FullWidth() { return rec.shape.half ? screen->w : rec.shape.width; }
-int FullHeight() { return rec.shape.half ? screen->h : rec.shape.height; }
 
 Pixel WithAlpha(Pixel p, int alpha) { return static_cast<Pixel>(alpha) << 24 | p; }
 
@@ -83,9 +78,9 @@ int StripPhase() { return static_cast<int>(StripMoved(stripmoves) % 2); }
 void FrameRow(int y, Pixel* out) {
   static std::vector<Pixel> two[2];
   for (int k = 0; k < (rec.shape.half ? 2 : 1); ++k) {
-    two[k].resize(static_cast<std::size_t>(FullWidth()) + 1);
-    FramedRow((rec.shape.half ? 2 * y : y) + k, FullWidth(), FullHeight(), two[k].data());
-    two[k][FullWidth()] = PixelOf(paper);
+    two[k].resize(static_cast<std::size_t>(screen->w) + 1);
+    RowOfScreen((rec.shape.half ? 2 * y : y) + k, two[k].data());
+    two[k][screen->w] = PixelOf(paper);
   }
   const int phase = rec.shape.half ? StripPhase() : 0;
   for (int x = 0; x < rec.shape.width; ++x) {

@@ -22,7 +22,6 @@ struct RecordPlan {
   double pace = 0;           // curves a second the frames are timed at; 0: the default pace
   bool half = false;         // half size each way, each pixel the average of four
   bool transparent = false;  // the black paper left transparent, the ink alone opaque
-  int width = 0, height = 0;  // the frames' size, the screen in their middle; 0: the screen's
 };
 
 // The endings --record takes, and what each makes.
@@ -31,7 +30,8 @@ RecordKind KindOf(const std::string& path);
 // Whether a recording of this kind can keep the paper transparent.
 bool KeepsTransparency(RecordKind kind);
 
-// Writes pass(), run once on the memory screen with the ball loaded, into path as an animated
+// Writes pass(), run once on the memory screen with the ball loaded, its frames the screen's size
+// or half of it, into path as an animated
 // GIF, or as a video when path ends in .webm, .mp4 or .mkv, whole or not at all; prints what it
 // made on stdout before the file takes its name. On failure, running out of memory or stdout
 // failing included, says why on stderr and leaves no file behind; a stop signal ends the

@@ -113,6 +113,12 @@ Box PictureOf(const View& v, long long x0, int y0, long long x1, int y1, int w, 
           static_cast<int>(bottom - top)};
 }
 
+unsigned long WindowPixel(int colour, const Pixels& to) {
+  Channels c;
+  FillChannels(to, &c);
+  return Converted(static_cast<std::uint32_t>(colour), c);
+}
+
 // Rows of the picture that show the same screen row are copied from the one above.
 void DrawPicture(BITMAP* from, const View& v, const Box& r, const Pixels& to) {
   if (r.w <= 0 || r.h <= 0) return;

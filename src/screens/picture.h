@@ -11,8 +11,9 @@ struct Box {
   int x, y, w, h;
 };
 
-// The picture of a screen of the given size in a window of the given size: centred, with black
-// bars where the shapes differ. Empty when the window is.
+// The picture of a screen of the given size in a window of the given size: centred, with bars
+// where the shapes differ, as a window of our own resized to another shape has them. Empty when
+// the window is.
 Box Letterbox(int screenw, int screenh, int windoww, int windowh);
 
 // Picture pixels per screen pixel: the same both ways, as near as whole pixels allow.
@@ -47,6 +48,9 @@ struct Pixels {
   bool msbfirst = false;
   unsigned long red = 0xFF0000, green = 0xFF00, blue = 0xFF;
 };
+
+// A colour of the memory screen as a pixel of the window.
+unsigned long WindowPixel(int colour, const Pixels& to);
 
 // Makes rectangle r of the picture (in picture coordinates, the picture's top left at the
 // pixels' start) from the memory screen.

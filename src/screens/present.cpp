@@ -23,6 +23,7 @@
 #include "say.h"
 #include "sheet.h"
 #include "stopping.h"
+#include "stroke.h"
 #include "surface.h"
 #include "xwindows.h"
 
@@ -33,9 +34,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kFallbackHz = 60;  // display frames a second when the display does not say
 // Twice the frames a second a paced pen needs to be seen moving smoothly; more is only spent.
 constexpr int kMostHz = 30;
-constexpr int kShowingShare = 3;          // showing takes at most one part in this of the time
-constexpr unsigned long kBlackPixel = 0;  // black in every true-colour visual
-constexpr int kBandRows = 64;             // rows of the picture made between looks at a signal
+constexpr int kShowingShare = 3;  // showing takes at most one part in this of the time
+constexpr int kBandRows = 64;     // rows of the picture made between looks at a signal
 
 Display* x = nullptr;
 Window win = 0;
@@ -93,6 +93,15 @@ void HideCursor() {
   XFreePixmap(x, blank);
 }
 
+// The paper as a pixel of the window's visual: what lies outside the picture.
+unsigned long PaperPixel() {
+  Pixels p;
+  p.red = visual->red_mask;
+  p.green = visual->green_mask;
+  p.blue = visual->blue_mask;
+  return WindowPixel(paper, p);
+}
+
 // Where the window is asked to stand, before any window manager has its say.
 void HintPlace(const Box& at) {
   XSizeHints* size = XAllocSizeHints();
@@ -124,13 +133,13 @@ bool OpenOwnWindow(bool windowed) {
   if (windowed)
     at = {monitor.x + (monitor.w - kScreenW) / 2, monitor.y + (monitor.h - kScreenH) / 2, kScreenW,
           kScreenH};
+  visual = DefaultVisual(x, s);
+  depth = DefaultDepth(x, s);
   XSetWindowAttributes a{};
-  a.background_pixel = BlackPixel(x, s);
+  a.background_pixel = PaperPixel();
   a.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | KeyPressMask;
   win = XCreateWindow(x, RootWindow(x, s), at.x, at.y, at.w, at.h, 0, CopyFromParent, InputOutput,
                       CopyFromParent, CWBackPixel | CWEventMask, &a);
-  visual = DefaultVisual(x, s);
-  depth = DefaultDepth(x, s);
   winw = at.w;
   winh = at.h;
   own = true;
@@ -240,8 +249,9 @@ void Relayout() {
   if (box.w > 0 && !MakeSurface(x, visual, depth, box.w, box.h)) box = {0, 0, 0, 0};
 }
 
+// A window resized to another shape than the screen's shows the paper beside the picture.
 void FillBars() {
-  XSetForeground(x, gc, kBlackPixel);
+  XSetForeground(x, gc, PaperPixel());
   XFillRectangle(x, win, gc, 0, 0, winw, box.y);
   XFillRectangle(x, win, gc, 0, box.y + box.h, winw, winh - box.y - box.h);
   XFillRectangle(x, win, gc, 0, box.y, box.x, box.h);

@@ -1,5 +1,5 @@
 // The pen: relative curve commands in sixths of a pixel become absolute control points, drawn k
-// times as large on a screen of another scale.
+// times as large on a screen of another scale, where the strip stands on it.
 #include "pen.h"
 
 #include "scale.h"
@@ -29,6 +29,10 @@ void Curve(const int p[6], const int fine[6], int samples = kSamples, int hold =
   if (!Unscaled()) {
     const int from[8] = {finex, finey, fine[0], fine[1], fine[2], fine[3], fine[4], fine[5]};
     for (int i = 0; i < 8; ++i) points[i] = ScaledPixels(from[i], kScriptScale);
+  }
+  for (int i = 0; i < 8; i += 2) {
+    points[i] += StripLeft();
+    points[i + 1] += StripTop();
   }
   Bezier(points, samples, hold);
   Moveto(p[4], p[5]);

@@ -3,7 +3,7 @@
 // in absolute pixels, for the user's own words.
 #pragma once
 
-extern int x, y;            // current point, screen pixels
+extern int x, y;            // current point, pixels of the default 1024x768 strip
 extern int lastcx, lastcy;  // second control point of the last curve command, absolute
 
 void Moveto(int nx, int ny);

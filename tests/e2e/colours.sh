@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end: the user's ink and paper in every mode: the full screen, a window, --fit, --root
-# and recordings. The strip is paper wherever it shows, the bars beside a scaled strip stay black,
-# and the pen is drawn in the ink, even in the sprite's mask colour.
+# and recordings. Every pixel off the ink is the paper, above and below a scaled strip's band of
+# writing and beside the picture in a window resized to another shape too, and the pen is drawn
+# in the ink, even in the sprite's mask colour.
 # Usage: colours.sh path/to/inkstrip path/to/bmpsamples path/to/closewindow path/to/dumpmatch
 #   path/to/libraise_early.so
 . "$(dirname "$(realpath "$0")")/common.sh"
@@ -35,10 +36,13 @@ shows_colours() {
     [ "$(row_colour "$case_dir/shown.png" 512)" = "$paper" ] &&
     [ "$(red_ink "$case_dir/shown.png")" -gt 200 ]
 }
-# ... with black bars above and below it, as a 1280x1024 screen shows the 4:3 strip.
-barred() {
-  [ "$(row_colour "$case_dir/shown.png" 5)" = "#000000" ] &&
-    [ "$(row_colour "$case_dir/shown.png" 1018)" = "#000000" ]
+# ... and the paper above and below the band of writing, rows 32 to 991 of a 1280x1024 screen,
+# as far as its corners.
+papered_off_band() {
+  [ "$(row_colour "$case_dir/shown.png" 5)" = "$paper" ] &&
+    [ "$(row_colour "$case_dir/shown.png" 1018)" = "$paper" ] &&
+    [ "$(colour_at "$case_dir/shown.png" 0 0)" = "$paper" ] &&
+    [ "$(colour_at "$case_dir/shown.png" 1279 1023)" = "$paper" ]
 }
 
 # A saved screen on the user's paper in the user's ink, corners and all.
@@ -58,7 +62,8 @@ for mode in "" --windowed; do
   judge "${mode:---full screen} --paper ivory --ink crimson: the press saves crimson ink on ivory"
 done
 
-# Scaled: the strip shown fills the middle 1280x960 on paper, black bars above and below.
+# Scaled: the strip fills the screen's width, its band of writing the middle 960 rows, the paper
+# all round.
 new_case fit
 (cd "$case_dir" && exec "$prog" --fit "${colours[@]}" --pace 100 >out 2>err) &
 pid=$!
@@ -68,8 +73,9 @@ press_mouse 0.3
 wait_for_exit "$pid" 60 || kill -9 "$pid"
 wait "$pid"
 rc=$?
-[ "$rc" = 0 ] && [ "$shown" = 0 ] && barred && [ "$(row_colour "$case_dir/dump.bmp" 384)" = "$paper" ]
-judge "--fit on 1280x1024: crimson on ivory in the middle, black bars, the press saves the paper"
+[ "$rc" = 0 ] && [ "$shown" = 0 ] && papered_off_band && on_paper "$case_dir/dump.bmp" &&
+  [ "$(colour_at "$case_dir/dump.bmp" 1279 1023)" = "$paper" ]
+judge "--fit on 1280x1024: crimson on ivory, ivory above and below the band, the press saves it all"
 
 stop_all
 start_display 1280x1024x24
@@ -80,8 +86,29 @@ await shows_colours
 shown=$?
 kill -TERM "$pid"
 wait_for_exit "$pid" 60 || kill -9 "$pid"
-[ "$shown" = 0 ] && barred
-judge "--root: crimson on ivory in the root window, black bars"
+[ "$shown" = 0 ] && papered_off_band
+judge "--root: crimson on ivory in the root window, ivory above and below the band"
+
+# A window of our own resized to a wider shape than the strip's shows its picture in the middle
+# and the paper either side of it.
+new_case windowed_fit
+(cd "$case_dir" && exec "$prog" --windowed --fit "${colours[@]}" --pace 100 >out 2>err) &
+pid=$!
+await eval 'win=$(xdotool search --name "^inkstrip$" | head -1) && [ -n "$win" ]'
+xdotool windowsize "$win" 900 300
+window_beside() {
+  import -window "$win" "$case_dir/shown.png" &&
+    [ "$(identify -format %wx%h "$case_dir/shown.png")" = 900x300 ] &&
+    [ "$(colour_at "$case_dir/shown.png" 0 150)" = "$paper" ] &&
+    [ "$(colour_at "$case_dir/shown.png" 899 150)" = "$paper" ] &&
+    [ "$(red_ink "$case_dir/shown.png")" -gt 20 ]
+}
+await window_beside
+beside=$?
+kill -TERM "$pid"
+wait_for_exit "$pid" 60 || kill -9 "$pid"
+[ "$beside" = 0 ]
+judge "--windowed --fit resized to 900x300: ivory beside the picture, not black"
 stop_all
 
 # Recordings: the first frame is all paper, the last has the ink; the ball drawn in its own blue

@@ -1,7 +1,7 @@
 # Finding the pen's ink in screenshots taken by other programs (an X server, a screensaver, a
 # compositor), and judging its place on a screen of a given size. Sourced after common.sh.
 
-fit_slack=4  # pixels at the letterbox's inner edges left unjudged, for the scaler's rounding
+fit_slack=4  # pixels at the band's edges left unjudged, for the scaler's rounding
 
 # The pen's blue ink in the brightest each pixel was in the given images: blue above red by more
 # than 15%, which no grey, white or black of a desktop, a panel or a message ever is. Sets
@@ -40,23 +40,26 @@ scaled_up() {
     [ $((ink_x + ink_w)) -gt $((left + 1024)) ] || [ $((ink_y + ink_h)) -gt $((top + 768)) ]; }
 }
 
-# Whether all ink lies within the largest 4:3 picture that fits a W x H screen, centred: the
-# strip keeps its shape, with black bars where the shapes differ.
-within_fit() {
-  local w=$1 h=$2 fw fh
-  if ((w * 3 > h * 4)); then fw=$((h * 4 / 3)) fh=$h; else fw=$w fh=$((w * 3 / 4)); fi
-  local left=$(((w - fw) / 2 - fit_slack)) top=$(((h - fh) / 2 - fit_slack))
-  [ "$ink_w" -gt 0 ] && [ "$ink_x" -ge "$left" ] && [ "$ink_y" -ge "$top" ] &&
-    [ $((ink_x + ink_w)) -le $((w - left)) ] && [ $((ink_y + ink_h)) -le $((h - top)) ]
+# Whether the ink fills a W x H screen as the strip does at its scale: within the band of writing
+# the strip's rows make, centred top to bottom, and, on a screen wider than 4:3, reaching left of
+# where a 4:3 picture of it would have stood: the words cross the whole width.
+fills_screen() {
+  local w=$1 h=$2
+  if ((w * 3 > h * 4)); then
+    [ "$ink_w" -gt 0 ] && [ "$ink_x" -lt $(((w - h * 4 / 3) / 2 - fit_slack)) ]
+  else
+    local top=$(((h - w * 3 / 4) / 2 - fit_slack))
+    [ "$ink_w" -gt 0 ] && [ "$ink_y" -ge "$top" ] && [ $((ink_y + ink_h)) -le $((h - top)) ]
+  fi
 }
 
 # Judges the ink that ink_box found on a W x H screen: enough of it to be the writing (said as
-# $3), scaled up, and with the strip's shape kept.
+# $3), scaled up, and filling the screen as the strip does at its scale.
 judge_scaled_writing() {
   [ "$ink_pixels" -ge "$least_ink" ]
   judge "$3"
   [ "$ink_pixels" -ge "$least_ink" ] && scaled_up "$1" "$2"
   judge "it is scaled up: ink beyond the middle 1024x768"
-  [ "$ink_pixels" -ge "$least_ink" ] && within_fit "$1" "$2"
-  judge "its shape is kept: no ink in the black bars beside the strip"
+  [ "$ink_pixels" -ge "$least_ink" ] && fills_screen "$1" "$2"
+  judge "it fills the screen: the words cross its whole width, the band of writing in the middle"
 }

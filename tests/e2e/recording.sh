@@ -42,9 +42,10 @@ run_refused_on unset --record words.avi
     "$case_dir/err" && [ "$(left_in "$case_dir")" = "ball4.bmp err out probe words.mkv " ]
 judge "--record with another ending: refused naming those it takes, status 2"
 
-# --video-size 1920x1080: the pass drawn at that size, letterboxed. The GIF's last frame, the
-# finished screen, is exactly a screen of the passes drawn at 1080/768 of their size in the middle
-# of black bars, as sharp as at 1024x768; the video has the size and its ink in the middle.
+# --video-size 1920x1080: the pass drawn at that size, the strip across the whole frame. The GIF's
+# last frame, the finished screen, is exactly a screen of the passes drawn at 1080/768 of their
+# size, as sharp as at 1024x768; the video has the size and its ink reaches the frame's left edge,
+# where a 4:3 picture would have had a bar.
 new_case record_video_size
 run_refused_on unset --record big.gif --video-size 1920x1080
 convert "$case_dir/big.gif" -coalesce "$case_dir/frame-%d.bmp" &&
@@ -58,14 +59,33 @@ read -r x y w h < <(convert "$case_dir/last.png" -fuzz 10% -format '%@' info: |
   sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\3 \4 \1 \2/')
 [ "$rc" = 0 ] && grep -q "recorded 'big.webm': 162 frames, 1920x1080" "$case_dir/out" &&
   [ "$(identify -format %wx%h "$case_dir/last.png")" = 1920x1080 ] &&
-  [ "$x" -ge 240 ] && [ $((x + w)) -le 1680 ] && [ "$w" -gt 100 ]
-judge "--record x.webm --video-size 1920x1080: 1920x1080 frames, the ink within the letterbox ($x,$y ${w}x$h)"
-# On the user's paper the bars stay black: the GIF's palette holds black beside the paper.
+  [ "$x" -lt 240 ] && [ "$w" -gt 100 ]
+judge "--record x.webm --video-size 1920x1080: 1920x1080 frames, the ink reaching the left edge ($x,$y ${w}x$h)"
+# A portrait frame: the band of writing in the middle, the paper above and below it and on both
+# sides; the last frame exactly the passes drawn at 1080/1024 of their size.
+run_refused_on unset --record tall.gif --video-size 1080x1920
+convert "$case_dir/tall.gif" -coalesce "$case_dir/tall-%d.bmp" &&
+  convert "$case_dir/tall-44.bmp" "BMP3:$case_dir/dump.bmp"
+read -r x y w h < <(convert "$case_dir/tall-44.bmp" -format '%@' info: |
+  sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\3 \4 \1 \2/')
+[ "$rc" = 0 ] && grep -q "recorded 'tall.gif': 45 frames, 1080x1920" "$case_dir/out" &&
+  exact_dump "$case_dir" && [ "$y" -ge 555 ] && [ $((y + h)) -le 1365 ] && [ "$x" = 0 ]
+judge "--record x.gif --video-size 1080x1920: the band in rows 555-1364 reaching column 0 ($x,$y ${w}x$h), exact"
+rm -f "$case_dir"/frame-*.bmp "$case_dir"/tall-*.bmp
+# On the user's paper, or on none, every pixel off the ink is the paper: the first frame all of
+# it, the last frame's corners too.
 run_refused_on unset --record papered.gif --video-size 640x360 --paper ivory
-convert "$case_dir/papered.gif[0]" "$case_dir/papered.ppm"
-[ "$rc" = 0 ] && [ "$(convert "$case_dir/papered.ppm" -crop 1x1+0+0 -format '%[hex:p{0,0}]' info:)" = 000000 ] &&
-  [ "$(convert "$case_dir/papered.ppm" -crop 1x1+320+180 -format '%[hex:p{0,0}]' info:)" = FFFFF0 ]
-judge "--record x.gif --video-size 640x360 --paper ivory: black bars beside the ivory strip"
+convert "$case_dir/papered.gif" -coalesce "$case_dir/papered-%d.ppm"
+last=$(ls -v "$case_dir"/papered-*.ppm | tail -1)
+[ "$rc" = 0 ] && [ "$(convert "$case_dir/papered-0.ppm" -format '%k %[hex:p{0,0}]' info:)" = "1 FFFFF0" ] &&
+  [ "$(convert "$last" -format '%[hex:p{0,0}] %[hex:p{639,359}]' info:)" = "FFFFF0 FFFFF0" ]
+judge "--record x.gif --video-size 640x360 --paper ivory: ivory from edge to edge"
+run_refused_on unset --record clear.gif --video-size 360x640 --paper transparent
+[ "$rc" = 0 ] && [ "$(convert "$case_dir/clear.gif[0]" -alpha extract -format '%[fx:maxima]' info:)" = 0 ] &&
+  [ "$(convert "$case_dir/clear.gif" -coalesce -delete 0--2 -alpha extract \
+    -format '%[fx:p{0,0}] %[fx:p{359,639}] %[fx:maxima]' info:)" = "0 0 1" ]
+judge "--record x.gif --video-size 360x640 --paper transparent: transparent from edge to edge but the ink"
+rm -f "$case_dir"/papered-*.ppm
 run_refused_on unset --record big.gif --video-size 1921x1080
 [ "$rc" = 2 ] && [ "$(head -1 "$case_dir/err")" = "inkstrip: --video-size takes WxH, even numbers from 64x48 to 3840x2160, not '1921x1080'" ]
 judge "--video-size of an odd width: refused in one line, status 2"

@@ -113,23 +113,32 @@ shoot_then_press() {
   await_end
 }
 
-# --fit on a WxH display: the writing is drawn at the display's scale into the letterbox [L, R)
-# over the whole height (its lowest ink where the saved screen's falls), as sharp as at 1024x768;
-# the display keeps its size; a press saves the display's picture, exactly the passes drawn at
-# that scale.
+# Whether window $1 shows ink left of column $2, where a 4:3 picture of the strip would have left
+# a bar: the words cross the whole screen. Leaves the look in last.ppm.
+ink_left_of() {
+  import -window "$1" "$case_dir/last.ppm" || return 1
+  read -r x0 _ < <(ink_box "$case_dir/last.ppm") && [ "$x0" -lt "$2" ]
+}
+
+# --fit on a WxH display: the writing is drawn at the display's scale over the whole height (its
+# lowest ink where the saved screen's falls) and crosses the whole width, reaching left of L
+# where a 4:3 picture would have stood, as sharp as at 1024x768; the display keeps its size; a
+# press saves the display's picture, exactly the passes drawn at that scale and size.
 fit_case() {
-  local size=$1 left=$2 right=$3 pace=$4 high=${1#*x}
+  local size=$1 left=$2 pace=$3 high=${1#*x}
   start_desktop "$size"
   new_case "fit_$size"
   start --fit --pace "$pace"
   await_ink root
   local during
   during=$(display_size)
+  await ink_left_of root "$left"
+  local crossed=$?
   shoot_then_press root
   read -r x0 y0 x1 y1 < <(ink_box "$case_dir/shown.png")
   read -r _ d0 _ d1 < <(ink_box "$case_dir/dump.bmp")
-  [ "$x0" -ge "$left" ] && [ "$x1" -lt "$right" ] && scaled_row "$y1" "$((d1 * 768 / high))" "$high"
-  judge "--fit on $size writes scaled in [$left, $right) (ink $x0,$y0-$x1,$y1; saved rows $d0-$d1)"
+  [ "$crossed" = 0 ] && scaled_row "$y1" "$((d1 * 768 / high))" "$high"
+  judge "--fit on $size writes scaled across the width, left of $left (ink $x0,$y0-$x1,$y1; saved rows $d0-$d1)"
   sharp "$case_dir/shown.png"
   judge "--fit on $size is drawn at its scale: $(repeated "$case_dir/shown.png")% of inked neighbouring columns and rows repeat"
   [ "$during" = "$size" ] && [ "$(display_size)" = "$size" ]
@@ -140,9 +149,9 @@ fit_case() {
 }
 
 # With no graphics card a 4K screen is shown less often than a curve at 20 a second is written.
-fit_case 1920x1080 240 1680 20
-fit_case 3840x2160 480 3360 2
-fit_case 1280x720 160 1120 20
+fit_case 1920x1080 240 20
+fit_case 3840x2160 480 2
+fit_case 1280x720 160 20
 
 # --root with no screensaver's window: the whole root window of a WxH display, drawn at its scale.
 root_case() {
