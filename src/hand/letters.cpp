@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "alphabets.h"
 #include "ownglyphs.h"
 #include "utf8.h"
 
@@ -136,8 +137,9 @@ bool Accent(char32_t c, Accented* a) {
   *a = {c, base, combining->second};
   for (const Form& f : kForms)
     if (f.base == base && f.accent == accent) *a = {c, base, f.drawn, f.dx, f.dy};
-  if ((base == U'i' || base == U'j') && ShapeOf(a->mark).place == Place::kAbove)
-    a->base = base == U'i' ? kDotlessI : kDotlessJ;
+  if (const char32_t latin = LatinForm(base)) a->base = latin;  // ї on the i of Latin
+  if ((a->base == U'i' || a->base == U'j') && ShapeOf(a->mark).place == Place::kAbove)
+    a->base = a->base == U'i' ? kDotlessI : kDotlessJ;
   return true;
 }
 
@@ -289,7 +291,7 @@ bool Covered(char32_t c) {
   const bool latin1 = c >= 0xC0 && c <= 0xFF && c != kMultiply && c != kDivide;
   const bool extended = (c >= 0x100 && c <= 0x17F) || (c >= 0x218 && c <= 0x21B);
   return (c >= ' ' && c <= '~') || c == kNoBreakSpace || latin1 || extended || HasOwnGlyph(c) ||
-         c == U'¡' || c == U'¿';
+         c == U'¡' || c == U'¿' || InAlphabets(c);
 }
 
 std::string TextProblem(const std::string& words) {
@@ -323,6 +325,8 @@ Glyph GlyphFor(char32_t c, const std::vector<Glyph>& font) {
   if (c == kNoBreakSpace) c = ' ';
   if (c < 0x80) return FontGlyph(static_cast<char>(c), font);
   if (HasOwnGlyph(c)) return OwnGlyph(c);
+  if (const char32_t latin = LatinForm(c)) return GlyphFor(latin, font);
+  if (HasAlphabetGlyph(c)) return AlphabetGlyph(c);
   switch (c) {
     case U'¡':
       return Turned(FontGlyph('!', font), kTurnMiddle);

@@ -3,22 +3,9 @@
 // baseline y = 9, capitals and ascenders reaching y = -12, descenders y = 21.
 #include "ownglyphs.h"
 
-#include <climits>
-#include <cstddef>
-
 namespace {
 
-// The tables are constant data, so that nothing is built before the program starts and runs out
-// of memory where it cannot say so; a shape is made from its entry when it is asked for.
-constexpr int kNoPoint = INT_MIN;
-
-// A point of an entry, or the pen lifted between two strokes; the entry's points past its last
-// are unused.
-struct TablePoint {
-  int x = kNoPoint, y = kNoPoint;
-};
-constexpr TablePoint kLift{kNoPoint, 0};
-
+// A shape is made from its entry when it is asked for.
 constexpr int kMostMarkPoints = 11;   // the diaeresis: two dots and the lift between them
 constexpr int kMostGlyphPoints = 43;  // Œ: its two strokes and the lift
 constexpr int kMostGlyphMarkPoints = 2;
@@ -143,9 +130,22 @@ constexpr OwnEntry kOwn[] = {
 
 template <std::size_t N>
 Strokes StrokesOf(const TablePoint (&points)[N]) {
+  return StrokesOf(points, N);
+}
+
+const OwnEntry* OwnEntryFor(char32_t c) {
+  for (const OwnEntry& entry : kOwn)
+    if (entry.code == c) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+Strokes StrokesOf(const TablePoint* points, std::size_t count) {
   Strokes strokes;
   bool lifted = true;
-  for (const TablePoint& p : points) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const TablePoint p = points[k];
     if (p.x == kNoPoint && p.y == kNoPoint) break;
     if (p.x == kNoPoint) {
       lifted = true;
@@ -157,14 +157,6 @@ Strokes StrokesOf(const TablePoint (&points)[N]) {
   }
   return strokes;
 }
-
-const OwnEntry* OwnEntryFor(char32_t c) {
-  for (const OwnEntry& entry : kOwn)
-    if (entry.code == c) return &entry;
-  return nullptr;
-}
-
-}  // namespace
 
 MarkShape ShapeOf(Mark mark) {
   for (const MarkEntry& entry : kMarks)

@@ -2,11 +2,26 @@
 // accented letters of the font's own, and the letters and signs the font has no glyph for.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <vector>
 
 #include "font.h"
 
 using Strokes = std::vector<std::vector<FontPoint>>;
+
+// A point of a constant glyph table, or the pen lifted between two strokes; the table's points
+// past its last are unused. The tables are constant data, so that nothing is built before the
+// program starts and runs out of memory where it cannot say so.
+constexpr int kNoPoint = INT_MIN;
+struct TablePoint {
+  int x = kNoPoint, y = kNoPoint;
+};
+constexpr TablePoint kLift{kNoPoint, 0};
+
+// The strokes of a table of count points, up to its first unused point. May throw
+// std::bad_alloc.
+Strokes StrokesOf(const TablePoint* points, std::size_t count);
 
 enum class Mark {
   kAcute,
