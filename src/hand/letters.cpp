@@ -38,7 +38,8 @@ struct Accented {
 };
 
 // The letters whose mark is a stroke of their own, which Unicode does not take apart into a
-// letter and an accent (the middle dot of Ŀ only as a compatibility form).
+// letter and an accent (the middle dot of Ŀ only as a compatibility form), and the Greek ones
+// whose two accents are one mark.
 const Accented kStroked[] = {
     {U'Ð', U'D', Mark::kBar, -2, -3},      {U'Ø', U'O', Mark::kSlashCapitalO, 0, -1},
     {U'ø', U'o', Mark::kSlashO, -1, 4},    {U'Đ', U'D', Mark::kBar, -2, -3},
@@ -46,7 +47,8 @@ const Accented kStroked[] = {
     {U'ħ', U'h', Mark::kBar, -1, -8},      {U'Ŀ', U'L', Mark::kMiddleDot, 5, -2},
     {U'ŀ', U'l', Mark::kMiddleDot, 5, -3}, {U'Ł', U'L', Mark::kSlash, 1, -3},
     {U'ł', U'l', Mark::kSlash, -1, -3},    {U'Ŧ', U'T', Mark::kBar, 4, -3},
-    {U'ŧ', U't', Mark::kBar, 0, 0},
+    {U'ŧ', U't', Mark::kBar, 0, 0},        {U'ΐ', kDotlessI, Mark::kDialytikaTonos},
+    {U'ΰ', U'u', Mark::kDialytikaTonos},
 };
 
 // The accents that follow their letter in decomposed text, as macOS writes names, and as

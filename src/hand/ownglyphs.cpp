@@ -6,7 +6,7 @@
 namespace {
 
 // A shape is made from its entry when it is asked for.
-constexpr int kMostMarkPoints = 11;   // the diaeresis: two dots and the lift between them
+constexpr int kMostMarkPoints = 14;   // the dialytika tonos: two dots, a stroke, two lifts
 constexpr int kMostGlyphPoints = 43;  // Œ: its two strokes and the lift
 constexpr int kMostGlyphMarkPoints = 2;
 
@@ -31,6 +31,9 @@ constexpr MarkEntry kMarks[] = {
     {Mark::kCaron, Place::kAbove, {{-2, -3}, {0, 0}, {2, -3}}},
     {Mark::kDiaeresis, Place::kAbove, {{-3, -1}, {-3, 0}, {-2, 0}, {-2, -1}, {-3, -1}, kLift,
                                        {2, -1}, {2, 0}, {3, 0}, {3, -1}, {2, -1}}},
+    {Mark::kDialytikaTonos, Place::kAbove, {{-4, -1}, {-4, 0}, {-3, 0}, {-3, -1}, {-4, -1}, kLift,
+                                            {3, -1}, {3, 0}, {4, 0}, {4, -1}, {3, -1}, kLift,
+                                            {1, -4}, {-1, -1}}},
     {Mark::kTilde, Place::kAbove, {{-3, -1}, {-2, -2}, {-1, -2}, {1, -1}, {2, -1}, {3, -2}}},
     {Mark::kRing, Place::kAbove, {{0, 0}, {-1, -1}, {-1, -2}, {0, -3}, {1, -3}, {2, -2}, {2, -1},
                                   {1, 0}, {0, 0}}},

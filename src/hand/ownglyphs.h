@@ -29,6 +29,7 @@ enum class Mark {
   kCircumflex,
   kCaron,
   kDiaeresis,
+  kDialytikaTonos,  // the diaeresis with the tonos between its dots: ΐ ΰ
   kTilde,
   kRing,
   kBreve,
