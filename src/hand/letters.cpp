@@ -18,7 +18,8 @@ namespace {
 constexpr char32_t kNoBreakSpace = 0xA0;
 constexpr const char* kCoverage =
     "it writes printable ASCII, the letters of Latin-1 and Latin Extended-A, S and T with a comma "
-    "below, and the quotes, dashes, ellipsis, inverted marks, euro, pound and degree signs "
+    "below, modern Greek, the Cyrillic of Russian, Ukrainian, Belarusian, Bulgarian, Serbian and "
+    "Macedonian, and the quotes, dashes, ellipsis, inverted marks, euro, pound and degree signs "
     "people paste";
 constexpr char32_t kFirstCombining = 0x300, kLastCombining = 0x36F;
 constexpr char32_t kMultiply = 0xD7, kDivide = 0xF7;
