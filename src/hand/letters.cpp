@@ -146,17 +146,19 @@ bool Accent(char32_t c, Accented* a) {
   return true;
 }
 
-// The character at text[i] and the bytes it takes, as Decode, a letter and a combining accent
-// that follows it read as the accented letter they make.
+// The character at text[i] and the bytes it takes, as Decode, a letter and the combining accents
+// that follow it read as the accented letter they make (ΐ may come as ι and two accents).
 std::size_t Next(const std::string& text, std::size_t i, char32_t* code) {
-  const std::size_t n = Decode(text, i, code);
-  char32_t accent = 0;
-  if (n == 0 || i + n >= text.size()) return n;
-  const std::size_t more = Decode(text, i + n, &accent);
-  const char32_t both = more > 0 ? Composed(*code, accent) : 0;
-  if (both == 0) return n;
-  *code = both;
-  return n + more;
+  std::size_t n = Decode(text, i, code);
+  while (n > 0 && i + n < text.size()) {
+    char32_t accent = 0;
+    const std::size_t more = Decode(text, i + n, &accent);
+    const char32_t both = more > 0 ? Composed(*code, accent) : 0;
+    if (both == 0) break;
+    *code = both;
+    n += more;
+  }
+  return n;
 }
 
 // The bytes at text[i] that fail to be UTF-8: the lead and the continuation bytes it gathers.
