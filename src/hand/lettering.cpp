@@ -67,6 +67,7 @@ struct WordPlan {
   std::vector<Run> delayed;
 };
 
+// The Greek letters from Ά to ώ, among which the ano teleia is a stop, and the Cyrillic block.
 constexpr char32_t kFirstGreek = 0x386, kLastGreek = 0x3CE, kAnoTeleia = 0x387;
 constexpr char32_t kFirstCyrillic = 0x400, kLastCyrillic = 0x4FF;
 
