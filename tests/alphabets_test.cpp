@@ -97,6 +97,34 @@ TEST(Alphabets, SharedFormsAreTheLatinGlyphsAndMarksSitOnTheirBase) {
   EXPECT_NE(GlyphFor(U'ΐ', font).marks.size(), GlyphFor(U'ϊ', font).marks.size());
 }
 
+// Greek writes the tonos of a capital before the letter, by its top and left of all its ink
+// there, inside the letter's box; a lower-case letter's tonos stands above it.
+TEST(Alphabets, ACapitalsTonosStandsBeforeIt) {
+  const std::vector<Glyph> font = TheFont();
+  for (char32_t capital : {U'Ά', U'Έ', U'Ή', U'Ί', U'Ό', U'Ύ', U'Ώ'}) {
+    const Glyph g = GlyphFor(capital, font);
+    ASSERT_EQ(g.marks.size(), 1u);
+    int top = 99, markright = -99, markleft = 99, markbottom = -99;
+    for (const auto& stroke : g.strokes)
+      for (FontPoint p : stroke) top = std::min(top, p.y);
+    for (FontPoint p : g.marks[0])
+      markright = std::max(markright, p.x), markleft = std::min(markleft, p.x),
+      markbottom = std::max(markbottom, p.y);
+    EXPECT_GE(markleft, g.left) << std::hex << static_cast<unsigned>(capital);
+    EXPECT_LE(markbottom, top + 4) << std::hex << static_cast<unsigned>(capital);
+    for (const auto& stroke : g.strokes)
+      for (FontPoint p : stroke)
+        if (p.y <= markbottom) {
+          EXPECT_GT(p.x, markright) << std::hex << static_cast<unsigned>(capital);
+        }
+  }
+  const Glyph alpha = GlyphFor(U'ά', font);
+  int top = 99;
+  for (const auto& stroke : alpha.strokes)
+    for (FontPoint p : stroke) top = std::min(top, p.y);
+  for (FontPoint p : alpha.marks[0]) EXPECT_LT(p.y, top);
+}
+
 // A word is one line of the pen; the pen lifts only for a mark (the bar of ћ, an accent, a
 // dieresis's two dots), once the word is written.
 TEST(Alphabets, AWordIsOneLineOfThePen) {

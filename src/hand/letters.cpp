@@ -27,6 +27,8 @@ constexpr char32_t kDotlessI = 0x131, kDotlessJ = 0x237;  // the i and j that ac
 constexpr int kBaseline = 9;
 constexpr int kMarkGap = 3;     // between a letter's ink and an accent above it
 constexpr int kMarkMargin = 2;  // right of a mark, before the next letter's box
+constexpr int kTonosGap = 2;    // between a capital's tonos and its ink
+constexpr int kTonosDepth = 3;  // below the capital's top, where the tonos stands
 constexpr int kTurnMiddle = 2;  // '!' and '?' turned about it hang from the x-height
 constexpr int kCapitalIJCloser = 4, kApostropheNCloser = 4;
 
@@ -61,7 +63,7 @@ constexpr std::pair<char32_t, Mark> kCombining[] = {
     {0x30B, Mark::kDoubleAcute}, {0x30C, Mark::kCaron},     {0x326, Mark::kCommaBelow},
     {0x327, Mark::kCedilla},     {0x328, Mark::kOgonek},
 };
-constexpr char32_t kCombiningCaron = 0x30C, kCombiningCedilla = 0x327;
+constexpr char32_t kCombiningAcute = 0x301, kCombiningCaron = 0x30C, kCombiningCedilla = 0x327;
 constexpr auto kCompose = static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE);
 
 // A letter on which a writer draws an accent otherwise than Unicode names it: the caron of ď,
@@ -87,6 +89,14 @@ constexpr Form kForms[] = {
     {U'n', kCombiningCedilla, Mark::kCommaBelow},
     {U'R', kCombiningCedilla, Mark::kCommaBelow},
     {U'r', kCombiningCedilla, Mark::kCommaBelow},
+    // Greek writes the tonos of a capital before it.
+    {U'Α', kCombiningAcute, Mark::kTonos},
+    {U'Ε', kCombiningAcute, Mark::kTonos},
+    {U'Η', kCombiningAcute, Mark::kTonos},
+    {U'Ι', kCombiningAcute, Mark::kTonos},
+    {U'Ο', kCombiningAcute, Mark::kTonos},
+    {U'Υ', kCombiningAcute, Mark::kTonos},
+    {U'Ω', kCombiningAcute, Mark::kTonos},
 };
 
 const std::pair<char32_t, Mark>* CombiningMark(char32_t accent) {
@@ -246,6 +256,22 @@ int MiddleOfInk(const Glyph& g, int from, int to) {
   return least <= most ? (least + most) / 2 : (g.left + g.right) / 2;
 }
 
+int LeftOfInk(const Glyph& g, int from, int to) {
+  int least = g.right;
+  for (const auto& stroke : g.strokes)
+    for (FontPoint p : stroke)
+      if (p.y >= from && p.y <= to) least = std::min(least, p.x);
+  return least;
+}
+
+// The letter's ink and marks moved right within a box as much wider.
+Glyph Widened(Glyph g, int by) {
+  g.strokes = Moved(g.strokes, by, 0);
+  g.marks = Moved(g.marks, by, 0);
+  g.right += by;
+  return g;
+}
+
 int RightOfFoot(const Glyph& g) {
   int most = g.left;
   for (const auto& stroke : g.strokes)
@@ -262,7 +288,8 @@ int InkTop(const Strokes& strokes) {
 }
 
 // The letter with its mark: above the ink's top, clear of it; below on the baseline; hanging
-// from the foot; or where the letter asks. The box grows to hold a mark that sticks out right.
+// from the foot; before the ink's top; or where the letter asks. The box grows to hold a mark
+// that sticks out right, and the letter moves right to make room for one before it.
 Glyph WithMark(Glyph g, const Accented& a) {
   const MarkShape shape = ShapeOf(a.mark);
   FontPoint at{a.dx, a.dy};
@@ -273,6 +300,17 @@ Glyph WithMark(Glyph g, const Accented& a) {
     at = {MiddleOfInk(g, kBaseline - 1, kBaseline) + a.dx, kBaseline + a.dy};
   } else if (shape.place == Place::kOgonek) {
     at = {RightOfFoot(g) + a.dx, kBaseline + a.dy};
+  } else if (shape.place == Place::kBefore) {
+    const int top = InkTop(g.strokes), below = top + kTonosDepth;
+    int right = 0, left = 0;
+    for (const auto& stroke : shape.strokes)
+      for (FontPoint p : stroke) right = std::max(right, p.x), left = std::min(left, p.x);
+    at = {LeftOfInk(g, top, below) - kTonosGap - right, below};
+    if (at.x + left < g.left) {
+      const int room = g.left - (at.x + left);
+      g = Widened(g, room);
+      at.x += room;
+    }
   }
   for (const auto& stroke : Moved(shape.strokes, at.x, at.y)) {
     g.marks.push_back(stroke);

@@ -34,6 +34,7 @@ constexpr MarkEntry kMarks[] = {
     {Mark::kDialytikaTonos, Place::kAbove, {{-4, -1}, {-4, 0}, {-3, 0}, {-3, -1}, {-4, -1}, kLift,
                                             {3, -1}, {3, 0}, {4, 0}, {4, -1}, {3, -1}, kLift,
                                             {1, -4}, {-1, -1}}},
+    {Mark::kTonos, Place::kBefore, {{2, -3}, {-1, 0}}},
     {Mark::kTilde, Place::kAbove, {{-3, -1}, {-2, -2}, {-1, -2}, {1, -1}, {2, -1}, {3, -2}}},
     {Mark::kRing, Place::kAbove, {{0, 0}, {-1, -1}, {-1, -2}, {0, -3}, {1, -3}, {2, -2}, {2, -1},
                                   {1, 0}, {0, 0}}},

@@ -30,6 +30,7 @@ enum class Mark {
   kCaron,
   kDiaeresis,
   kDialytikaTonos,  // the diaeresis with the tonos between its dots: ΐ ΰ
+  kTonos,           // before a Greek capital, as Ά
   kTilde,
   kRing,
   kBreve,
@@ -55,6 +56,7 @@ enum class Place {
   kBelow,   // its origin at the middle of its top, set below the letter on the baseline
   kOgonek,  // its origin where it hangs from the right of the letter's foot
   kAt,      // its origin at its middle, set where the letter asks for it
+  kBefore,  // its origin at the middle of its bottom, set left of the top of the letter's ink
 };
 
 struct MarkShape {
