@@ -45,9 +45,11 @@ void Stamp(BITMAP* cell, const Glyph& g, BITMAP* pen, int top) {
 }
 
 // Words that show the joins: letters begun mid-glyph, strokes retraced, dots, crosses, capitals.
-constexpr const char* kJoinedWords[] = {"hello", "lemon", "minimum", "summer", "rose",  "quick",
-                                        "brown", "fox",   "jumps",   "over",   "lazy",  "dogs",
-                                        "Hello", "world", "Kate",    "café",   "Grüße", "Łódź"};
+constexpr const char* kJoinedWords[] = {
+    "hello",  "lemon", "minimum", "summer", "rose",     "quick", "brown", "fox",
+    "jumps",  "over",  "lazy",    "dogs",   "Hello",    "world", "Kate",  "café",
+    "Grüße",  "Łódź",  "Χρόνια",  "πολλά",  "καλημέρα", "С",     "днём",  "рождения",
+    "Привет", "съешь", "щука",    "Їжак",   "Ђорђе"};
 constexpr int kWordGap = 240;  // full-size pixels between the words
 
 // The curves of the strokes, stamped at the widest step, moved by (dx, dy).

@@ -67,8 +67,14 @@ struct WordPlan {
   std::vector<Run> delayed;
 };
 
+// The Greek letters from Ά to ώ, among which the ano teleia is a stop, and the Cyrillic block.
+constexpr char32_t kFirstGreek = 0x386, kLastGreek = 0x3CE, kAnoTeleia = 0x387;
+constexpr char32_t kFirstCyrillic = 0x400, kLastCyrillic = 0x4FF;
+
 bool IsLetter(char32_t c) {
   if (c < 0x80) return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+  if (c >= kFirstGreek && c <= kLastGreek) return c != kAnoTeleia;
+  if (c >= kFirstCyrillic && c <= kLastCyrillic) return true;
   return c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7;
 }
 

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <utility>
 
+#include "alphabets.h"
 #include "ownglyphs.h"
 #include "utf8.h"
 
@@ -17,7 +18,8 @@ namespace {
 constexpr char32_t kNoBreakSpace = 0xA0;
 constexpr const char* kCoverage =
     "it writes printable ASCII, the letters of Latin-1 and Latin Extended-A, S and T with a comma "
-    "below, and the quotes, dashes, ellipsis, inverted marks, euro, pound and degree signs "
+    "below, modern Greek, the Cyrillic of Russian, Ukrainian, Belarusian, Bulgarian, Serbian and "
+    "Macedonian, and the quotes, dashes, ellipsis, inverted marks, euro, pound and degree signs "
     "people paste";
 constexpr char32_t kFirstCombining = 0x300, kLastCombining = 0x36F;
 constexpr char32_t kMultiply = 0xD7, kDivide = 0xF7;
@@ -25,6 +27,8 @@ constexpr char32_t kDotlessI = 0x131, kDotlessJ = 0x237;  // the i and j that ac
 constexpr int kBaseline = 9;
 constexpr int kMarkGap = 3;     // between a letter's ink and an accent above it
 constexpr int kMarkMargin = 2;  // right of a mark, before the next letter's box
+constexpr int kTonosGap = 2;    // between a capital's tonos and its ink
+constexpr int kTonosDepth = 3;  // below the capital's top, where the tonos stands
 constexpr int kTurnMiddle = 2;  // '!' and '?' turned about it hang from the x-height
 constexpr int kCapitalIJCloser = 4, kApostropheNCloser = 4;
 
@@ -37,7 +41,8 @@ struct Accented {
 };
 
 // The letters whose mark is a stroke of their own, which Unicode does not take apart into a
-// letter and an accent (the middle dot of Ŀ only as a compatibility form).
+// letter and an accent (the middle dot of Ŀ only as a compatibility form), and the Greek ones
+// whose two accents are one mark.
 const Accented kStroked[] = {
     {U'Ð', U'D', Mark::kBar, -2, -3},      {U'Ø', U'O', Mark::kSlashCapitalO, 0, -1},
     {U'ø', U'o', Mark::kSlashO, -1, 4},    {U'Đ', U'D', Mark::kBar, -2, -3},
@@ -45,7 +50,8 @@ const Accented kStroked[] = {
     {U'ħ', U'h', Mark::kBar, -1, -8},      {U'Ŀ', U'L', Mark::kMiddleDot, 5, -2},
     {U'ŀ', U'l', Mark::kMiddleDot, 5, -3}, {U'Ł', U'L', Mark::kSlash, 1, -3},
     {U'ł', U'l', Mark::kSlash, -1, -3},    {U'Ŧ', U'T', Mark::kBar, 4, -3},
-    {U'ŧ', U't', Mark::kBar, 0, 0},
+    {U'ŧ', U't', Mark::kBar, 0, 0},        {U'ΐ', kDotlessI, Mark::kDialytikaTonos},
+    {U'ΰ', U'u', Mark::kDialytikaTonos},
 };
 
 // The accents that follow their letter in decomposed text, as macOS writes names, and as
@@ -57,7 +63,7 @@ constexpr std::pair<char32_t, Mark> kCombining[] = {
     {0x30B, Mark::kDoubleAcute}, {0x30C, Mark::kCaron},     {0x326, Mark::kCommaBelow},
     {0x327, Mark::kCedilla},     {0x328, Mark::kOgonek},
 };
-constexpr char32_t kCombiningCaron = 0x30C, kCombiningCedilla = 0x327;
+constexpr char32_t kCombiningAcute = 0x301, kCombiningCaron = 0x30C, kCombiningCedilla = 0x327;
 constexpr auto kCompose = static_cast<utf8proc_option_t>(UTF8PROC_COMPOSE | UTF8PROC_STABLE);
 
 // A letter on which a writer draws an accent otherwise than Unicode names it: the caron of ď,
@@ -83,6 +89,14 @@ constexpr Form kForms[] = {
     {U'n', kCombiningCedilla, Mark::kCommaBelow},
     {U'R', kCombiningCedilla, Mark::kCommaBelow},
     {U'r', kCombiningCedilla, Mark::kCommaBelow},
+    // Greek writes the tonos of a capital before it.
+    {U'Α', kCombiningAcute, Mark::kTonos},
+    {U'Ε', kCombiningAcute, Mark::kTonos},
+    {U'Η', kCombiningAcute, Mark::kTonos},
+    {U'Ι', kCombiningAcute, Mark::kTonos},
+    {U'Ο', kCombiningAcute, Mark::kTonos},
+    {U'Υ', kCombiningAcute, Mark::kTonos},
+    {U'Ω', kCombiningAcute, Mark::kTonos},
 };
 
 const std::pair<char32_t, Mark>* CombiningMark(char32_t accent) {
@@ -136,22 +150,25 @@ bool Accent(char32_t c, Accented* a) {
   *a = {c, base, combining->second};
   for (const Form& f : kForms)
     if (f.base == base && f.accent == accent) *a = {c, base, f.drawn, f.dx, f.dy};
-  if ((base == U'i' || base == U'j') && ShapeOf(a->mark).place == Place::kAbove)
-    a->base = base == U'i' ? kDotlessI : kDotlessJ;
+  if (const char32_t latin = LatinForm(base)) a->base = latin;  // ї on the i of Latin
+  if ((a->base == U'i' || a->base == U'j') && ShapeOf(a->mark).place == Place::kAbove)
+    a->base = a->base == U'i' ? kDotlessI : kDotlessJ;
   return true;
 }
 
-// The character at text[i] and the bytes it takes, as Decode, a letter and a combining accent
-// that follows it read as the accented letter they make.
+// The character at text[i] and the bytes it takes, as Decode, a letter and the combining accents
+// that follow it read as the accented letter they make (ΐ may come as ι and two accents).
 std::size_t Next(const std::string& text, std::size_t i, char32_t* code) {
-  const std::size_t n = Decode(text, i, code);
-  char32_t accent = 0;
-  if (n == 0 || i + n >= text.size()) return n;
-  const std::size_t more = Decode(text, i + n, &accent);
-  const char32_t both = more > 0 ? Composed(*code, accent) : 0;
-  if (both == 0) return n;
-  *code = both;
-  return n + more;
+  std::size_t n = Decode(text, i, code);
+  while (n > 0 && i + n < text.size()) {
+    char32_t accent = 0;
+    const std::size_t more = Decode(text, i + n, &accent);
+    const char32_t both = more > 0 ? Composed(*code, accent) : 0;
+    if (both == 0) break;
+    *code = both;
+    n += more;
+  }
+  return n;
 }
 
 // The bytes at text[i] that fail to be UTF-8: the lead and the continuation bytes it gathers.
@@ -239,6 +256,22 @@ int MiddleOfInk(const Glyph& g, int from, int to) {
   return least <= most ? (least + most) / 2 : (g.left + g.right) / 2;
 }
 
+int LeftOfInk(const Glyph& g, int from, int to) {
+  int least = g.right;
+  for (const auto& stroke : g.strokes)
+    for (FontPoint p : stroke)
+      if (p.y >= from && p.y <= to) least = std::min(least, p.x);
+  return least;
+}
+
+// The letter's ink and marks moved right within a box as much wider.
+Glyph Widened(Glyph g, int by) {
+  g.strokes = Moved(g.strokes, by, 0);
+  g.marks = Moved(g.marks, by, 0);
+  g.right += by;
+  return g;
+}
+
 int RightOfFoot(const Glyph& g) {
   int most = g.left;
   for (const auto& stroke : g.strokes)
@@ -255,7 +288,8 @@ int InkTop(const Strokes& strokes) {
 }
 
 // The letter with its mark: above the ink's top, clear of it; below on the baseline; hanging
-// from the foot; or where the letter asks. The box grows to hold a mark that sticks out right.
+// from the foot; before the ink's top; or where the letter asks. The box grows to hold a mark
+// that sticks out right, and the letter moves right to make room for one before it.
 Glyph WithMark(Glyph g, const Accented& a) {
   const MarkShape shape = ShapeOf(a.mark);
   FontPoint at{a.dx, a.dy};
@@ -266,6 +300,17 @@ Glyph WithMark(Glyph g, const Accented& a) {
     at = {MiddleOfInk(g, kBaseline - 1, kBaseline) + a.dx, kBaseline + a.dy};
   } else if (shape.place == Place::kOgonek) {
     at = {RightOfFoot(g) + a.dx, kBaseline + a.dy};
+  } else if (shape.place == Place::kBefore) {
+    const int top = InkTop(g.strokes), below = top + kTonosDepth;
+    int right = 0, left = 0;
+    for (const auto& stroke : shape.strokes)
+      for (FontPoint p : stroke) right = std::max(right, p.x), left = std::min(left, p.x);
+    at = {LeftOfInk(g, top, below) - kTonosGap - right, below};
+    if (at.x + left < g.left) {
+      const int room = g.left - (at.x + left);
+      g = Widened(g, room);
+      at.x += room;
+    }
   }
   for (const auto& stroke : Moved(shape.strokes, at.x, at.y)) {
     g.marks.push_back(stroke);
@@ -289,7 +334,7 @@ bool Covered(char32_t c) {
   const bool latin1 = c >= 0xC0 && c <= 0xFF && c != kMultiply && c != kDivide;
   const bool extended = (c >= 0x100 && c <= 0x17F) || (c >= 0x218 && c <= 0x21B);
   return (c >= ' ' && c <= '~') || c == kNoBreakSpace || latin1 || extended || HasOwnGlyph(c) ||
-         c == U'¡' || c == U'¿';
+         c == U'¡' || c == U'¿' || InAlphabets(c);
 }
 
 std::string TextProblem(const std::string& words) {
@@ -323,6 +368,8 @@ Glyph GlyphFor(char32_t c, const std::vector<Glyph>& font) {
   if (c == kNoBreakSpace) c = ' ';
   if (c < 0x80) return FontGlyph(static_cast<char>(c), font);
   if (HasOwnGlyph(c)) return OwnGlyph(c);
+  if (const char32_t latin = LatinForm(c)) return GlyphFor(latin, font);
+  if (HasAlphabetGlyph(c)) return AlphabetGlyph(c);
   switch (c) {
     case U'¡':
       return Turned(FontGlyph('!', font), kTurnMiddle);

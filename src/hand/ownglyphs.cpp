@@ -3,23 +3,10 @@
 // baseline y = 9, capitals and ascenders reaching y = -12, descenders y = 21.
 #include "ownglyphs.h"
 
-#include <climits>
-#include <cstddef>
-
 namespace {
 
-// The tables are constant data, so that nothing is built before the program starts and runs out
-// of memory where it cannot say so; a shape is made from its entry when it is asked for.
-constexpr int kNoPoint = INT_MIN;
-
-// A point of an entry, or the pen lifted between two strokes; the entry's points past its last
-// are unused.
-struct TablePoint {
-  int x = kNoPoint, y = kNoPoint;
-};
-constexpr TablePoint kLift{kNoPoint, 0};
-
-constexpr int kMostMarkPoints = 11;   // the diaeresis: two dots and the lift between them
+// A shape is made from its entry when it is asked for.
+constexpr int kMostMarkPoints = 14;   // the dialytika tonos: two dots, a stroke, two lifts
 constexpr int kMostGlyphPoints = 43;  // Œ: its two strokes and the lift
 constexpr int kMostGlyphMarkPoints = 2;
 
@@ -44,6 +31,10 @@ constexpr MarkEntry kMarks[] = {
     {Mark::kCaron, Place::kAbove, {{-2, -3}, {0, 0}, {2, -3}}},
     {Mark::kDiaeresis, Place::kAbove, {{-3, -1}, {-3, 0}, {-2, 0}, {-2, -1}, {-3, -1}, kLift,
                                        {2, -1}, {2, 0}, {3, 0}, {3, -1}, {2, -1}}},
+    {Mark::kDialytikaTonos, Place::kAbove, {{-4, -1}, {-4, 0}, {-3, 0}, {-3, -1}, {-4, -1}, kLift,
+                                            {3, -1}, {3, 0}, {4, 0}, {4, -1}, {3, -1}, kLift,
+                                            {1, -4}, {-1, -1}}},
+    {Mark::kTonos, Place::kBefore, {{2, -3}, {-1, 0}}},
     {Mark::kTilde, Place::kAbove, {{-3, -1}, {-2, -2}, {-1, -2}, {1, -1}, {2, -1}, {3, -2}}},
     {Mark::kRing, Place::kAbove, {{0, 0}, {-1, -1}, {-1, -2}, {0, -3}, {1, -3}, {2, -2}, {2, -1},
                                   {1, 0}, {0, 0}}},
@@ -143,9 +134,22 @@ constexpr OwnEntry kOwn[] = {
 
 template <std::size_t N>
 Strokes StrokesOf(const TablePoint (&points)[N]) {
+  return StrokesOf(points, N);
+}
+
+const OwnEntry* OwnEntryFor(char32_t c) {
+  for (const OwnEntry& entry : kOwn)
+    if (entry.code == c) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+Strokes StrokesOf(const TablePoint* points, std::size_t count) {
   Strokes strokes;
   bool lifted = true;
-  for (const TablePoint& p : points) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const TablePoint p = points[k];
     if (p.x == kNoPoint && p.y == kNoPoint) break;
     if (p.x == kNoPoint) {
       lifted = true;
@@ -157,14 +161,6 @@ Strokes StrokesOf(const TablePoint (&points)[N]) {
   }
   return strokes;
 }
-
-const OwnEntry* OwnEntryFor(char32_t c) {
-  for (const OwnEntry& entry : kOwn)
-    if (entry.code == c) return &entry;
-  return nullptr;
-}
-
-}  // namespace
 
 MarkShape ShapeOf(Mark mark) {
   for (const MarkEntry& entry : kMarks)

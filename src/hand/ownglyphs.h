@@ -2,11 +2,26 @@
 // accented letters of the font's own, and the letters and signs the font has no glyph for.
 #pragma once
 
+#include <climits>
+#include <cstddef>
 #include <vector>
 
 #include "font.h"
 
 using Strokes = std::vector<std::vector<FontPoint>>;
+
+// A point of a constant glyph table, or the pen lifted between two strokes; the table's points
+// past its last are unused. The tables are constant data, so that nothing is built before the
+// program starts and runs out of memory where it cannot say so.
+constexpr int kNoPoint = INT_MIN;
+struct TablePoint {
+  int x = kNoPoint, y = kNoPoint;
+};
+constexpr TablePoint kLift{kNoPoint, 0};
+
+// The strokes of a table of count points, up to its first unused point. May throw
+// std::bad_alloc.
+Strokes StrokesOf(const TablePoint* points, std::size_t count);
 
 enum class Mark {
   kAcute,
@@ -14,6 +29,8 @@ enum class Mark {
   kCircumflex,
   kCaron,
   kDiaeresis,
+  kDialytikaTonos,  // the diaeresis with the tonos between its dots: ΐ ΰ
+  kTonos,           // before a Greek capital, as Ά
   kTilde,
   kRing,
   kBreve,
@@ -39,6 +56,7 @@ enum class Place {
   kBelow,   // its origin at the middle of its top, set below the letter on the baseline
   kOgonek,  // its origin where it hangs from the right of the letter's foot
   kAt,      // its origin at its middle, set where the letter asks for it
+  kBefore,  // its origin at the middle of its bottom, set left of the top of the letter's ink
 };
 
 struct MarkShape {
