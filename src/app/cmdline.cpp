@@ -171,7 +171,8 @@ std::string TakeOutput(const char* value, Options* o) {
 std::string TakeRecord(const char* value, Options* o) {
   if (std::string why = NameProblem("--record", value); !why.empty()) return why;
   if (KindOf(value) == RecordKind::kNone)
-    return "--record takes a file name ending in .gif, .webm, .mp4 or .mkv, not " + Quoted(value);
+    return "--record takes a file name ending in .gif, .webm, .mp4, .mkv or .svg, not " +
+           Quoted(value);
   o->record = value;
   return "";
 }
@@ -367,6 +368,9 @@ std::string GivenWindowProblem(const Options& o) {
 std::string ColoursProblem(const Options& o) {
   if (o.ink && !o.sprite.empty())
     return "--ink colours the program's own pen; a --sprite keeps its own colours";
+  if (!o.sprite.empty() && KindOf(o.record) == RecordKind::kSvg)
+    return "--sprite's pen is a bitmap, which an SVG cannot draw as a line: record " +
+           Quoted(o.record) + " as .gif, .webm, .mp4 or .mkv instead";
   if (o.transparent && o.record.empty())
     return "--paper transparent is for a recording, as a screen cannot show through; it goes "
            "with --record";

@@ -186,6 +186,7 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.width = options.videow;
   plan.height = options.videoh;
   plan.transparent = options.transparent;
+  plan.ink = options.ink ? OffMask(*options.ink) : Scripted(*in) ? kBallInk : kPenColour;
   const Pass pass = PassFor(options, in);
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);
