@@ -15,10 +15,11 @@ testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
   # ffmpeg: ffprobe reads the recorded videos, and a video's first frame is looked at; chromium
-  # plays them from a page python3 serves; groff reads the manual page as man does.
+  # plays them from a page python3 serves; chromium and firefox-esr draw a recorded SVG; groff
+  # reads the manual page as man does.
   packages+=(libgtest-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
     x11-utils openbox desktop-file-utils appstream libxml2-utils xscreensaver xscreensaver-data
-    weston xwayland ffmpeg chromium python3 groff-base)
+    weston xwayland ffmpeg chromium firefox-esr python3 groff-base)
   testing=ON
   werror=ON
 fi

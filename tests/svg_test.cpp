@@ -163,10 +163,12 @@ TEST(SvgDocument, ThePaperTheBarsAndTransparency) {
   pass.drawnw = 1440;
   pass.drawnx = 240;
   doc = SvgDocument(pass);
-  EXPECT_NE(doc.find("<rect width=\"1920\" height=\"1080\"/>\n<rect x=\"240\" y=\"0\" "
-                     "width=\"1440\" height=\"1080\" fill=\"#fffff0\"/>\n<svg x=\"240\" y=\"0\" "
-                     "width=\"1440\" height=\"1080\">"),
-            std::string::npos)
+  EXPECT_NE(
+      doc.find("<rect width=\"1920\" height=\"1080\"/>\n<rect x=\"240\" y=\"0\" "
+               "width=\"1440\" height=\"1080\" fill=\"#fffff0\"/>\n<clipPath id=\"strip\"><rect "
+               "width=\"1440\" height=\"1080\"/></clipPath>\n<g transform=\"translate(240 "
+               "0)\" clip-path=\"url(#strip)\">"),
+      std::string::npos)
       << doc;
 
   pass = Plain();

@@ -308,15 +308,17 @@ std::string SvgDocument(const SvgPass& pass) {
                     " viewBox=\"0 0 " + std::to_string(pass.width) + " " +
                     std::to_string(pass.height) + "\">\n";
   out += Paper(pass);
+  // A window of its own, not a nested <svg>: that would be a clock of its own in some browsers.
   if (framed) {
-    out += "<svg x=\"" + std::to_string(pass.drawnx) + "\" y=\"" + std::to_string(pass.drawny) +
-           "\" " + Size(pass.drawnw, pass.drawnh) + ">\n";
+    out += "<clipPath id=\"strip\"><rect " + Size(pass.drawnw, pass.drawnh) +
+           "/></clipPath>\n<g transform=\"translate(" + std::to_string(pass.drawnx) + " " +
+           std::to_string(pass.drawny) + ")\" clip-path=\"url(#strip)\">\n";
   }
   out += "<g fill=\"none\" stroke=\"" + Hex(pass.ink) + "\" stroke-width=\"" + Num(pass.pen, 1) +
          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" stroke-dasharray=\"1 2\">\n";
   out += StripElement(pass, loop);
   for (const Line& line : Lines(pass)) out += LineElement(line, loop);
   out += "</g>\n";
-  if (framed) out += "</svg>\n";
+  if (framed) out += "</g>\n";
   return out + "</svg>\n";
 }
