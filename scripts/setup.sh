@@ -15,11 +15,11 @@ testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
   # ffmpeg: ffprobe reads the recorded videos, and a video's first frame is looked at; chromium
-  # plays them from a page python3 serves; groff reads the manual page as man does; tesseract
-  # reads the Latin, Greek and Russian hand.
+  # plays them from a page python3 serves; chromium and firefox-esr draw a recorded SVG; groff
+  # reads the manual page as man does; tesseract reads the Latin, Greek and Russian hand.
   packages+=(libgtest-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
     x11-utils openbox desktop-file-utils appstream libxml2-utils xscreensaver xscreensaver-data
-    weston xwayland ffmpeg chromium python3 groff-base tesseract-ocr tesseract-ocr-ell
+    weston xwayland ffmpeg chromium firefox-esr python3 groff-base tesseract-ocr tesseract-ocr-ell
     tesseract-ocr-rus)
   testing=ON
   werror=ON

@@ -72,8 +72,9 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
       {{"--text"}, "--text needs a value"},
       {{"--output", "shot.jpg"}, "ending in .bmp or .png, not 'shot.jpg'"},
       {{"--output", "dir/.png"}, "not 'dir/.png'"},
-      {{"--record", "pass.png"}, "ending in .gif, .webm, .mp4 or .mkv, not 'pass.png'"},
-      {{"--record", "pass.webm.avi"}, "ending in .gif, .webm, .mp4 or .mkv, not 'pass.webm.avi'"},
+      {{"--record", "pass.png"}, "ending in .gif, .webm, .mp4, .mkv or .svg, not 'pass.png'"},
+      {{"--record", "pass.webm.avi"},
+       "ending in .gif, .webm, .mp4, .mkv or .svg, not 'pass.webm.avi'"},
       {{"--record", ".webm"}, "not '.webm'"},
       {{"--output", "a\nb.jpg"}, "not 'a\\nb.jpg'"},
       {{"--sprite", ""}, "--sprite takes a file name, not an empty one"},
@@ -213,6 +214,8 @@ TEST(CommandLine, TheColoursAreHexOrCssNamesAndGoWhereTheyShow) {
       {{"--paper", "transparent", "--fit"}, "it goes with --record"},
       {{"--paper", "transparent", "--record", "a.mp4"},
        "'a.mp4' cannot, as H.264 has no alpha; record to .webm"},
+      {{"--record", "a.svg", "--sprite", "pen.bmp"},
+       "--sprite's pen is a bitmap, which an SVG cannot draw as a line: record 'a.svg' as .gif"},
   };
   for (const auto& line : kRefused) {
     const Outcome o = Read(line.words);

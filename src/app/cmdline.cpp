@@ -171,7 +171,8 @@ std::string TakeOutput(const char* value, Options* o) {
 std::string TakeRecord(const char* value, Options* o) {
   if (std::string why = NameProblem("--record", value); !why.empty()) return why;
   if (KindOf(value) == RecordKind::kNone)
-    return "--record takes a file name ending in .gif, .webm, .mp4 or .mkv, not " + Quoted(value);
+    return "--record takes a file name ending in .gif, .webm, .mp4, .mkv or .svg, not " +
+           Quoted(value);
   o->record = value;
   return "";
 }
@@ -309,7 +310,8 @@ const OptionSpec kOptionTable[] = {
      "write one whole pass with no display at all, and end: FILE.gif as an animated GIF "
      "(--record pass.gif), FILE.webm as VP9 video in WebM, FILE.mp4 as H.264 in MP4, FILE.mkv as "
      "VP9 in Matroska, 30 frames a second of the pass's own time, the pen seen moving along its "
-     "curves (--record pass.mp4); it prints the frames and the size",
+     "curves (--record pass.mp4), FILE.svg as a self-playing SVG of the pen's curves "
+     "(--record pass.svg); it prints the frames (an SVG's curves) and the size",
      "In a GIF the script gets a frame at the start of every curve, exactly the screen a press "
      "would save there, and the finished screen last; a text gets a frame every 140 stamps. "
      "When the pen has more than 255 colours they are quantized, and it says so. A video's "
@@ -320,7 +322,12 @@ const OptionSpec kOptionTable[] = {
      "index at the front, so a "
      "browser plays it while it loads. Video is encoded by FFmpeg's libraries, loaded only then, "
      "on a thread of its own, and written as it goes. Every option that goes with a GIF goes "
-     "with a video; any other ending than .gif, .webm, .mp4 or .mkv is refused."},
+     "with a video. An SVG draws each of the pen's curves as the cubic Bezier curve it is, in "
+     "the ink and at the width of the pen, with round ends, on the paper; it plays itself with "
+     "no script, in an <img> too, on the video's clock, holds the finished writing a second and "
+     "starts again, the strip moving left as on the screen (the script's pass: 3 KB). --half "
+     "shows it at half the size and --video-size sets its picture; a --sprite, a bitmap, is "
+     "refused for it. Any other ending than .gif, .webm, .mp4, .mkv or .svg is refused."},
     {"half", 0, nullptr, Raise<&Options::half>,
      "with --record: half the size each way, every pixel the average of four, in linear light",
      "The fours lie on the strip, not on the screen: they move with it, so that each pixel of "
@@ -374,6 +381,9 @@ std::string GivenWindowProblem(const Options& o) {
 std::string ColoursProblem(const Options& o) {
   if (o.ink && !o.sprite.empty())
     return "--ink colours the program's own pen; a --sprite keeps its own colours";
+  if (!o.sprite.empty() && KindOf(o.record) == RecordKind::kSvg)
+    return "--sprite's pen is a bitmap, which an SVG cannot draw as a line: record " +
+           Quoted(o.record) + " as .gif, .webm, .mp4 or .mkv instead";
   if (o.transparent && o.record.empty())
     return "--paper transparent is for a recording, as a screen cannot show through; it goes "
            "with --record";

@@ -184,6 +184,7 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.pace = options.pace;
   plan.half = options.half;
   plan.transparent = options.transparent;
+  plan.ink = options.ink ? OffMask(*options.ink) : Scripted(*in) ? kBallInk : kPenColour;
   const Pass pass = PassFor(options, in);
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);

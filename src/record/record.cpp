@@ -5,6 +5,7 @@
 
 #include <allegro.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "scale.h"
 #include "stopping.h"
 #include "stroke.h"
+#include "svg.h"
 #include "video.h"
 
 namespace {
@@ -39,7 +41,10 @@ struct Recorder {
   long long curves = 0;      // begun
   long long sinceframe = 0;  // stamps since the last frame, for a writer of curve starts
   int samples = 1, stampsincurve = 0;
-  int error = 0;  // errno that ended it
+  int error = 0;                // errno that ended it
+  SvgPass svg;                  // an SVG's curves and the strip's moves, as the pass makes them
+  long long origin = 0;         // pixels the strip had moved when the pass began
+  double pendx = 0, pendy = 0;  // from a stamp's corner to the middle of the pen's ink
 };
 
 Recorder rec;
@@ -196,6 +201,99 @@ int Write(DescriptorSink* sink, void*) {
   return err;
 }
 
+// The pen's ink on its sprite: the box it fills, whose middle is the line's centre and whose
+// width the line's, for the ball and the text's disc alike.
+void MeasurePen(SvgPass* svg) {
+  const int mask = bitmap_mask_color(ball);
+  int left = ball->w, top = ball->h, right = -1, bottom = -1;
+  for (int y = 0; y < ball->h; ++y)
+    for (int x = 0; x < ball->w; ++x)
+      if (getpixel(ball, x, y) != mask) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right < 0) left = right = top = bottom = 0;
+  svg->pen = std::max(right - left + 1, bottom - top + 1);
+  rec.pendx = (left + right + 1) / 2.0;
+  rec.pendy = (top + bottom + 1) / 2.0;
+}
+
+// How far the strip has moved since the pass began, in pixels of the drawing.
+double StripNow() { return static_cast<double>(StripMoved(stripmoves) - rec.origin); }
+
+// Each curve goes down on the strip where its stamps land: a word's points are drawn as far left
+// as the strip has moved since the word began, so on the strip they lie that far right of where
+// the strip stood then.
+void OnSvgCurve(const int* points, int samples) {
+  ++rec.curves;
+  rec.samples = samples;
+  rec.stampsincurve = 0;
+  if (stopsignal) return;
+  const double base = static_cast<double>(StripMoved(stripmoves - Moved()) - rec.origin);
+  SvgCurve c;
+  for (int i = 0; i < 8; i += 2) {
+    c.p[i] = points[i] + base + rec.pendx;
+    c.p[i + 1] = points[i + 1] + rec.pendy;
+  }
+  c.samples = samples;
+  c.start = c.end = Now();
+  rec.svg.curves.push_back(c);
+  rec.svg.strip.push_back({c.start, StripNow()});
+}
+
+void OnSvgStamp() {
+  ++rec.stamps;
+  ++rec.stampsincurve;
+  if (!rec.svg.curves.empty()) rec.svg.curves.back().end = Now();
+}
+
+// The picture is the frames' size, shown at half of it with --half: a vector needs no halving.
+void FrameSvg(SvgPass* svg) {
+  svg->width = rec.plan.half ? screen->w : rec.shape.width;
+  svg->height = rec.plan.half ? screen->h : rec.shape.height;
+  svg->shownw = rec.shape.width;
+  svg->shownh = rec.shape.height;
+  svg->drawnw = screen->w;
+  svg->drawnh = screen->h;
+  svg->drawnx = (svg->width - screen->w) / 2;
+  svg->drawny = (svg->height - screen->h) / 2;
+  svg->ink = rec.plan.ink;
+  svg->transparent = rec.plan.transparent;
+  const Pixel p = PixelOf(paper);
+  svg->paper = {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
+                static_cast<int>(p & 0xFF)};
+  svg->hold = kHoldLastSeconds;
+}
+
+// The pass's curves as they are drawn, then the document whole: it is written only once the
+// pass is over, as it is small.
+int SvgRecorded(DescriptorSink* sink) {
+  rec.origin = StripMoved(stripmoves);
+  FrameSvg(&rec.svg);
+  MeasurePen(&rec.svg);
+  Mode recording;
+  recording.curvestart = OnSvgCurve;
+  recording.stampmade = OnSvgStamp;
+  RunIn(recording, rec.pass);
+  if (stopsignal) return ECANCELED;
+  if (rec.svg.curves.empty()) return EIO;
+  rec.svg.end = Now();
+  rec.svg.strip.push_back({rec.svg.end, StripNow()});
+  const std::string document = SvgDocument(rec.svg);
+  if (!PutBytes(sink, document.data(), document.size())) return sink->error;
+  std::printf("inkstrip: recorded %s: %lld curves, %dx%d, %zu KB\n", Quoted(rec.path).c_str(),
+              rec.curves, rec.shape.width, rec.shape.height, (sink->total + 512) / 1024);
+  return StdoutWritten() ? 0 : ECANCELED;
+}
+
+int WriteSvg(DescriptorSink* sink, void*) {
+  try {
+    return SvgRecorded(sink);
+  } catch (const std::bad_alloc&) {
+    return ENOMEM;
+  }
+}
+
 const FrameWriter& WriterFor(RecordKind kind) {
   switch (kind) {
     case RecordKind::kWebm:
@@ -214,8 +312,12 @@ bool Recording(const Pass& pass, const std::string& path, const RecordPlan& plan
   rec.plan = plan;
   rec.path = path;
   rec.pass = pass;
-  rec.writer = &WriterFor(KindOf(path));
   rec.shape = ShapeFor(plan);
+  if (KindOf(path) == RecordKind::kSvg) {
+    StopAtOnce(false);
+    return SaveWhole(path.c_str(), WriteSvg, nullptr);
+  }
+  rec.writer = &WriterFor(KindOf(path));
   if (const std::string why = rec.writer->prepare(rec.shape); !why.empty()) {
     Say("cannot write " + Quoted(path), why);
     return false;
@@ -231,6 +333,7 @@ RecordKind KindOf(const std::string& path) {
   if (EndsWith(path, ".webm")) return RecordKind::kWebm;
   if (EndsWith(path, ".mp4")) return RecordKind::kMp4;
   if (EndsWith(path, ".mkv")) return RecordKind::kMkv;
+  if (EndsWith(path, ".svg")) return RecordKind::kSvg;
   return RecordKind::kNone;
 }
 

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "ball.h"
+#include "colour.h"
 #include "main3.h"
 #include "stroke.h"
 
@@ -22,17 +24,19 @@ struct RecordPlan {
   double pace = 0;           // curves a second the frames are timed at; 0: the default pace
   bool half = false;         // half size each way, each pixel the average of four
   bool transparent = false;  // the black paper left transparent, the ink alone opaque
+  Colour ink = kBallInk;  // an SVG's line: the pen's ink, as the user named it
 };
 
 // The endings --record takes, and what each makes.
-enum class RecordKind { kNone, kGif, kWebm, kMp4, kMkv };
+enum class RecordKind { kNone, kGif, kWebm, kMp4, kMkv, kSvg };
 RecordKind KindOf(const std::string& path);
 // Whether a recording of this kind can keep the paper transparent.
 bool KeepsTransparency(RecordKind kind);
 
 // Writes pass(), run once on the memory screen with the ball loaded, its frames the screen's size
-// or half of it, into path as an animated
-// GIF, or as a video when path ends in .webm, .mp4 or .mkv, whole or not at all; prints what it
+// or half of it, into path as an animated GIF, as a video when path ends in .webm, .mp4 or .mkv,
+// or as a self-playing SVG of the pen's curves when it ends in .svg, whole or not at all; prints
+// what it
 // made on stdout before the file takes its name. On failure, running out of memory or stdout
 // failing included, says why on stderr and leaves no file behind; a stop signal ends the
 // recording early, at any stage, and leaves none either. Until the file is begun nothing needs

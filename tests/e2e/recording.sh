@@ -38,7 +38,7 @@ for made in "words.webm vp9 yuv420p" "words.mp4 h264 yuv420p" "words.mkv vp9 yuv
 done
 run_refused_on unset --record words.avi
 [ "$rc" = 2 ] &&
-  grep -q "^inkstrip: --record takes a file name ending in .gif, .webm, .mp4 or .mkv, not 'words.avi'" \
+  grep -q "^inkstrip: --record takes a file name ending in .gif, .webm, .mp4, .mkv or .svg, not 'words.avi'" \
     "$case_dir/err" && [ "$(left_in "$case_dir")" = "ball4.bmp err out probe words.mkv " ]
 judge "--record with another ending: refused naming those it takes, status 2"
 
