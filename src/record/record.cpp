@@ -40,7 +40,8 @@ struct Recorder {
   long long curves = 0;      // begun
   long long sinceframe = 0;  // stamps since the last frame, for a writer of curve starts
   int samples = 1, stampsincurve = 0;
-  int error = 0;  // errno that ended it
+  int error = 0;            // errno that ended it
+  bool unreported = false;  // the report line could not be written: the file is kept all the same
 };
 
 Recorder rec;
@@ -182,11 +183,12 @@ int Recorded(DescriptorSink* sink) {
   if (stopsignal) return ECANCELED;
   if (rec.error) return rec.error;
   if (rec.taken == 0) return EIO;
-  // The line that says what was made goes out before the file takes its name, so that a report
-  // that cannot be written leaves no file behind.
+  // A finished recording is worth more than the line that reports it: a report that cannot be
+  // written fails the run, but the file is kept, and that is said.
   std::printf("inkstrip: recorded %s: %d frames, %dx%d, %zu KB\n", Quoted(rec.path).c_str(), frames,
               rec.shape.width, rec.shape.height, (sink->total + 512) / 1024);
-  return StdoutWritten() ? 0 : ECANCELED;
+  rec.unreported = !StdoutWritten();
+  return 0;
 }
 
 // Memory that runs out part way ends it like a failed write, so the private file goes too.
@@ -226,7 +228,10 @@ bool Recording(const Pass& pass, const std::string& path, const RecordPlan& plan
     return false;
   }
   StopAtOnce(false);  // from here on there is a file to remove first
-  return SaveWhole(path.c_str(), Write, nullptr);
+  if (!SaveWhole(path.c_str(), Write, nullptr)) return false;
+  if (rec.unreported)
+    Say("kept " + Quoted(path), "it is whole, but its report could not be written");
+  return !rec.unreported;
 }
 
 }  // namespace

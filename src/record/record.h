@@ -33,8 +33,9 @@ bool KeepsTransparency(RecordKind kind);
 
 // Writes pass(), run once on the memory screen with the ball loaded, into path as an animated
 // GIF, or as a video when path ends in .webm, .mp4 or .mkv, whole or not at all; prints what it
-// made on stdout before the file takes its name. On failure, running out of memory or stdout
-// failing included, says why on stderr and leaves no file behind; a stop signal ends the
+// made on stdout. When that line cannot be written the finished file is kept, and that is said,
+// but the result is false. On any other failure, running out of memory included, says why on
+// stderr and leaves no file behind; a stop signal ends the
 // recording early, at any stage, and leaves none either. Until the file is begun nothing needs
 // tidying, so StopAtOnce, when on, stays on until then.
 bool RecordPass(const Pass& pass, const std::string& path, const RecordPlan& plan);
