@@ -199,6 +199,7 @@ std::string TakeVideoSize(const char* value, Options* o) {
 }
 
 std::string TakeWindowId(const char* value, Options* o) {
+  o->windowname = value;
   if (ReadWindowId(value, &o->windowid)) return "";
   return "--window-id takes a window id, decimal or 0x hexadecimal, not " + Quoted(value);
 }

@@ -221,6 +221,7 @@ Stage StageFor(const Options& options) {
   Stage stage;
   stage.windowed = options.windowed;
   stage.window = options.windowid;
+  stage.windowname = options.windowname;
   stage.root = options.root;
   return stage;
 }
