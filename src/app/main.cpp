@@ -99,11 +99,18 @@ bool ReadWords(const Options& o, WordsRun* words) {
   return true;
 }
 
+// The file a run makes: the recording, or where a press saves; a screensaver saves nothing.
+std::string ResultFile(const Options& o) {
+  if (!o.record.empty()) return o.record;
+  if (!o.output.empty()) return o.output;
+  return IntoGivenWindow(o) ? "" : kDumpFile;
+}
+
 // The words are read last, so that a source that can be read only once is not spent on a run
 // that cannot start.
 bool ReadInputs(const Options& o, Inputs* in) {
   if (!o.ink && !ReadPen(o.sprite, &in->penpath, &in->pen)) return false;
-  const std::string& result = o.record.empty() ? o.output : o.record;
+  const std::string result = ResultFile(o);
   if (const std::string why = result.empty() ? "" : NewFileProblem(result.c_str()); !why.empty()) {
     Say("cannot write " + Quoted(result), why);
     return false;

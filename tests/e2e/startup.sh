@@ -99,6 +99,16 @@ for refused in "1 cannot use 'missing.bmp': No such file or directory|--sprite m
   judge "$words: refused with status ${expected%% *} before any display, for its own reason"
 done
 
+# The default run's screenshot goes to the working directory: one that takes no new file is
+# refused before the display, not after the press, when the screenshot would be lost.
+new_case gone_directory
+mkdir "$case_dir/gone"
+(cd "$case_dir/gone" && rmdir "$case_dir/gone" && unset DISPLAY &&
+  exec timeout -k 5 20 "$prog" --ink red >"$case_dir/out" 2>"$case_dir/err")
+rc=$?
+[ "$rc" = 1 ] && grep -q "^inkstrip: cannot write 'dump.bmp': cannot make a new file" "$case_dir/err"
+judge "the default run in a directory that takes no file: refused before any display"
+
 new_case display_nowhere
 run_refused_on :4999
 [ "$rc" = 1 ] && grep -q "cannot start" "$case_dir/err"
