@@ -6,7 +6,10 @@
 #include <fstream>
 #include <string>
 
+#include "colour.h"
 #include "display.h"
+#include "helptext.h"
+#include "record.h"
 #include "stand.h"
 
 namespace {
@@ -30,6 +33,22 @@ TEST_F(WayOutTest, NoDisplayNamesARecordingAndALocalServer) {
   const std::string unreachable = WhyNoDisplay(":4999", dir_.c_str());
   EXPECT_TRUE(Has(unreachable, "':4999'") && Has(unreachable, "--record")) << unreachable;
   EXPECT_FALSE(Has(unreachable, "--windowed")) << unreachable;
+}
+
+// CSS's short form doubles each digit; four or two digits are neither form.
+TEST(ShortColourTest, ThreeDigitsStandForSix) {
+  Colour c;
+  ASSERT_TRUE(ReadColour("#aB3", &c));
+  EXPECT_TRUE(c == (Colour{0xaa, 0xbb, 0x33})) << c.r << " " << c.g << " " << c.b;
+  for (const char* bad : {"#abcd", "#ab", "#", "#abg"}) EXPECT_FALSE(ReadColour(bad, &c)) << bad;
+}
+
+// The usage names every ending a recording takes.
+TEST(UsageTest, NamesEveryRecordingFormat) {
+  for (const char* ending : {".gif", ".webm", ".mp4", ".mkv"}) {
+    ASSERT_NE(KindOf(std::string("x") + ending), RecordKind::kNone) << ending;
+    EXPECT_NE(std::string(kUsage).find(std::string("FILE") + ending), std::string::npos) << ending;
+  }
 }
 
 }  // namespace

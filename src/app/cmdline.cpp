@@ -139,11 +139,11 @@ std::string TakeSprite(const char* value, Options* o) {
   return "";
 }
 
-// Refused in one line: a colour is "#" and six hexadecimal digits, or a CSS name.
+// Refused in one line: a colour is "#" and six or three hexadecimal digits, or a CSS name.
 std::string ColourProblem(const char* option, const char* value, std::optional<Colour>* colour) {
   Colour read;
   if (!ReadColour(value, &read))
-    return std::string(option) + " takes a colour, #rrggbb or a CSS colour name, not " +
+    return std::string(option) + " takes a colour, #rrggbb, #rgb or a CSS colour name, not " +
            Quoted(value);
   *colour = read;
   return "";
@@ -282,12 +282,13 @@ const OptionSpec kOptionTable[] = {
      "stamp FILE, a BMP image, instead of {ball} (--sprite pen.bmp)",
      "It is checked as {ball} is, before the display opens."},
     {"ink", 0, "COLOUR", TakeInk,
-     "draw the pen in COLOUR, #rrggbb or a CSS colour name: the ball shaded as ever, its hue and "
+     "draw the pen in COLOUR, #rrggbb, #rgb or a CSS colour name: the ball shaded as ever, its hue "
+     "and "
      "lightness COLOUR's, or with --text the pen made for the size (--ink gold) (--ink "
      "'#c04000')",
      "A pen given by --sprite keeps its own colours, so the two are refused together."},
     {"paper", 0, "COLOUR", TakePaper,
-     "write on paper of COLOUR instead of black, #rrggbb or a CSS colour name, in every mode "
+     "write on paper of COLOUR instead of black, #rrggbb, #rgb or a CSS colour name, in every mode "
      "and every output (--paper ivory); with --record, transparent leaves the paper transparent "
      "(--paper transparent)",
      "The whole strip starts as the paper and each scroll brings in paper at the right; the bars "
