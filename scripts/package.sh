@@ -129,15 +129,40 @@ command_lines_taken() {
   n=$(xmllint --xpath 'count(//number)' "$config")
   for ((i = 1; i <= n; i++)); do
     arg=$(xmllint --xpath "string((//number)[$i]/@arg)" "$config")
+    # The size goes with words of the user's own.
+    words=""
+    [[ $arg == --size* ]] && words="--text words"
     for v in low high default; do
       v=$(xmllint --xpath "string((//number)[$i]/@$v)" "$config")
       # shellcheck disable=SC2086
-      takes $base ${arg//%/$v} || return 1
+      takes $base $words ${arg//%/$v} || return 1
     done
   done
   arg=$(xmllint --xpath 'string(//file[@id="pen"]/@arg)' "$config")
   # shellcheck disable=SC2086
-  takes $base ${arg//%/$root/usr/share/inkstrip/ball4.bmp}
+  takes $base ${arg//%/$root/usr/share/inkstrip/ball4.bmp} || return 1
+  choices_taken "$config" "$base"
+}
+# Each choice of a list, the words typed in and the file of words, each after the command; a
+# screensaver user chooses the words, their size, the ink and the paper.
+choices_taken() {
+  local config=$1 base=$2 n arg words
+  n=$(xmllint --xpath 'count(//option[@arg-set])' "$config")
+  for ((i = 1; i <= n; i++)); do
+    arg=$(xmllint --xpath "string((//option[@arg-set])[$i]/@arg-set)" "$config")
+    # shellcheck disable=SC2086
+    takes $base $arg || return 1
+  done
+  arg=$(xmllint --xpath 'string(//string[@id="text"]/@arg)' "$config")
+  # shellcheck disable=SC2086
+  takes $base ${arg//%/words} || return 1
+  arg=$(xmllint --xpath 'string(//file[@id="textfile"]/@arg)' "$config")
+  # shellcheck disable=SC2086
+  takes $base ${arg//%/$root/usr/share/doc/inkstrip/copyright} || return 1
+  words=$(xmllint --xpath '//@arg | //@arg-set' "$config")
+  for arg in --text --text-file --text-program --size --ink --paper; do
+    grep -q "\"$arg " <<<"$words" || { echo "no setting gives $arg" >&2; return 1; }
+  done
 }
 check "the program takes every command line the desktop and XScreenSaver files give it" \
   command_lines_taken
