@@ -117,12 +117,25 @@ takes() {
   out=$("$root/usr/bin/inkstrip" "$@" --version 2>&1) && [ "$out" = "inkstrip $version" ] ||
     { echo "inkstrip $* --version: $out" >&2; return 1; }
 }
+# A launcher's shell line, run as the desktop runs it, with an inkstrip that prints its version
+# after the options the line gives it.
+launched_takes() {
+  local shim out
+  shim=$(mktemp -d "$work/shim.XXXXXX")
+  printf '#!/bin/sh\nexec "%s" "$@" --version\n' "$root/usr/bin/inkstrip" >"$shim/inkstrip"
+  chmod +x "$shim/inkstrip"
+  out=$(HOME=$shim PATH="$shim:$PATH" "$@" 2>&1) && [ "$out" = "inkstrip $version" ] ||
+    { echo "$*: $out" >&2; return 1; }
+}
 command_lines_taken() {
   local f line config=$root/usr/share/xscreensaver/config/inkstrip.xml base arg n v
   for f in "${desktop_files[@]}"; do
-    line=$(sed -n 's/^Exec=[^ ]*//p' "$root/$f")
-    # shellcheck disable=SC2086 # the Exec line is split into words as the desktop splits it
-    takes $line || return 1
+    mapfile -d '' words < <(python3 tests/desktop_exec.py "$root/$f")
+    if [ "${words[0]}" = sh ]; then
+      launched_takes "${words[@]}" || return 1
+    else
+      takes "${words[@]:1}" || return 1
+    fi
   done
   base=$(xmllint --xpath 'string(/screensaver/command/@arg)' "$config")
   [[ " $base " == *" -root "* ]] || { echo "the command lacks -root: $base" >&2; return 1; }

@@ -10,6 +10,8 @@
 #include "display.h"
 #include "helptext.h"
 #include "record.h"
+#include "safesave.h"
+#include "screenshot.h"
 #include "stand.h"
 
 namespace {
@@ -33,6 +35,31 @@ TEST_F(WayOutTest, NoDisplayNamesARecordingAndALocalServer) {
   const std::string unreachable = WhyNoDisplay(":4999", dir_.c_str());
   EXPECT_TRUE(Has(unreachable, "':4999'") && Has(unreachable, "--record")) << unreachable;
   EXPECT_FALSE(Has(unreachable, "--windowed")) << unreachable;
+}
+
+// A folder's screenshots: named by the local time, and each a new file, never over another,
+// numbered before the ending when the name is taken.
+TEST_F(WayOutTest, AFolderShotTakesTheFirstFreeNameAndOverwritesNothing) {
+  setenv("TZ", "UTC", 1);
+  tzset();
+  EXPECT_EQ(ShotName("pics/", 1797192725), "pics/inkstrip-2026-12-13-20-12-05.png");
+  EXPECT_EQ(Numbered("a.b/shot.png", 3), "a.b/shot-3.png");
+  EXPECT_EQ(Numbered("a.b/shot", 2), "a.b/shot-2");
+  std::ofstream("shot.png") << "an older shot";
+  std::ofstream("shot-2.png") << "another";
+  BITMAP* shot = Row({white_});
+  std::string placed;
+  EXPECT_TRUE(SaveBitmapNew("shot.png", shot, &placed));
+  EXPECT_EQ(placed, "shot-3.png");
+  EXPECT_TRUE(SaveBitmapNew("shot.png", shot, &placed));
+  EXPECT_EQ(placed, "shot-4.png");
+  destroy_bitmap(shot);
+  std::string older;
+  std::getline(std::ifstream("shot.png"), older);
+  EXPECT_EQ(older, "an older shot");
+  EXPECT_EQ(Entries(dir_), 4);
+  unsetenv("TZ");
+  tzset();
 }
 
 // CSS's short form doubles each digit; four or two digits are neither form.

@@ -168,6 +168,14 @@ std::string TakeOutput(const char* value, Options* o) {
   return "";
 }
 
+// A folder is kept with the '/' that tells the screenshot it is one.
+std::string TakeOutputDir(const char* value, Options* o) {
+  if (!*value) return "--output-dir takes a folder, not an empty name";
+  o->outputdir = value;
+  if (o->outputdir.back() != '/') o->outputdir += '/';
+  return "";
+}
+
 std::string TakeRecord(const char* value, Options* o) {
   if (std::string why = NameProblem("--record", value); !why.empty()) return why;
   if (KindOf(value) == RecordKind::kNone)
@@ -302,6 +310,13 @@ const OptionSpec kOptionTable[] = {
      "one ending in .png as PNG (--output ~/writing.png)",
      "The pixels are the same. A directory that cannot take the file is refused before the "
      "display opens."},
+    {"output-dir", 0, "DIR", TakeOutputDir,
+     "save each screenshot as a new PNG in the folder DIR, named by the date and time, "
+     "inkstrip-2026-12-13-20-32-05.png, and say its name on standard output (--output-dir "
+     "~/Pictures); as the desktop menu's entry runs it, into the pictures folder",
+     "A name that is taken gets -2, -3 and so on before its ending: the file is put in place only "
+     "where no file is, so no file is ever overwritten. A folder that cannot take the file is "
+     "refused before the display opens."},
     {"record", 0, "FILE", TakeRecord,
      "write one whole pass with no display at all, and end: FILE.gif as an animated GIF "
      "(--record pass.gif), FILE.webm as VP9 video in WebM, FILE.mp4 as H.264 in MP4, FILE.mkv as "
@@ -350,6 +365,8 @@ std::string SourcesProblem(const Options& o) {
 std::string RecordProblem(const Options& o) {
   if (o.windowed) return "--record opens no display, so --windowed has no place beside it";
   if (!o.output.empty()) return "--record saves no screenshot, so --output has no place beside it";
+  if (!o.outputdir.empty())
+    return "--record saves no screenshot, so --output-dir has no place beside it";
   if (o.fit || o.root || o.windowid)
     return "--record opens no display, so --fit, --root and --window-id have no place beside it";
   if (o.half && o.videow) return "--half and --video-size each size the recording; give one";
@@ -361,9 +378,9 @@ std::string GivenWindowProblem(const Options& o) {
   if (o.fit) return "--fit opens a screen of its own; --root and --window-id draw into another's";
   if (o.windowed)
     return "--windowed opens a window of its own; --root and --window-id draw into another's";
-  if (!o.output.empty())
-    return "--root and --window-id take no input and save no screenshot, so --output has no "
-           "place beside them";
+  if (!o.output.empty() || !o.outputdir.empty())
+    return "--root and --window-id take no input and save no screenshot, so --output" +
+           std::string(o.output.empty() ? "-dir" : "") + " has no place beside them";
   return "";
 }
 
@@ -381,6 +398,8 @@ std::string ColoursProblem(const Options& o) {
 
 std::string LineProblem(const Options& o) {
   if (const std::string why = SourcesProblem(o); !why.empty()) return why;
+  if (!o.output.empty() && !o.outputdir.empty())
+    return "--output and --output-dir each say where the screenshot goes; give one";
   if (const std::string why = ColoursProblem(o); !why.empty()) return why;
   const bool words = !o.text.empty() || !o.textfile.empty() || !o.textprogram.empty();
   if (o.sized && !words) return "--size goes with --text, --text-file or --text-program";

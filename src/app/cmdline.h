@@ -18,6 +18,7 @@ struct Options {
   std::optional<Colour> paper;  // the strip's colour; none: black
   bool transparent = false;     // a recording's paper left transparent (drawn on black)
   std::string output;           // the screenshot, .bmp or .png; empty: dump.bmp
+  std::string outputdir;        // a folder, ending in '/', for new dated PNGs; empty: none
   std::string record;           // a file to record one pass into, with no display; empty: none
   bool half = false;            // the recording at half size
   int videow = 0, videoh = 0;   // the recording's size, the pass drawn at its scale; 0: 1024x768

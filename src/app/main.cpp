@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <new>
 #include <string>
@@ -103,6 +104,7 @@ bool ReadWords(const Options& o, WordsRun* words) {
 std::string ResultFile(const Options& o) {
   if (!o.record.empty()) return o.record;
   if (!o.output.empty()) return o.output;
+  if (!o.outputdir.empty()) return ShotName(o.outputdir, std::time(nullptr));
   return IntoGivenWindow(o) ? "" : kDumpFile;
 }
 
@@ -317,6 +319,7 @@ int Go(int argc, char** argv) {
   Inputs inputs;
   if (!ReadInputs(options, &inputs)) return 1;
   if (!options.output.empty()) dumpfile = options.output;
+  if (!options.outputdir.empty()) dumpfile = options.outputdir;
   if (Scaled(options)) return Show(options, &inputs);
   if (!StartUp(options, inputs)) return 1;
   WriteUntilStopped(options, &inputs, DisplayMode());
