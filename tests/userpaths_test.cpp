@@ -1,14 +1,18 @@
 // The ways out a message names, and the small things a user types: the display that is missing
 // or too small, a colour's short form, a window id as typed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "colour.h"
 #include "display.h"
 #include "helptext.h"
+#include "progress.h"
 #include "record.h"
 #include "safesave.h"
 #include "screenshot.h"
@@ -60,6 +64,53 @@ TEST_F(WayOutTest, AFolderShotTakesTheFirstFreeNameAndOverwritesNothing) {
   EXPECT_EQ(Entries(dir_), 4);
   unsetenv("TZ");
   tzset();
+}
+
+// The time left is the time so far at the rate so far; an estimated total never shows 100%.
+TEST(ProgressTest, TheLineSaysHowFarAndTheTimeLeft) {
+  EXPECT_EQ(ProgressLine(0.25, 10, 10), "recording: 25%, 10 frames, about 30 s left");
+  EXPECT_EQ(ProgressLine(0.5, 7, 100), "recording: 50%, 7 frames, about 1 min 40 s left");
+  EXPECT_EQ(ProgressLine(1.5, 9, 5), "recording: 99%, 9 frames");
+  EXPECT_EQ(ProgressLine(-1, 5, 65), "recording: 5 frames in 1 min 5 s");
+}
+
+std::string Drained(int fd) {
+  char buffer[4096];
+  const ssize_t n = read(fd, buffer, sizeof buffer);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : "";
+}
+
+// On a terminal a line is rewritten in place, not more often than kProgressEvery, and cleared
+// at the end; on a pipe nothing is written at all.
+TEST(ProgressTest, OnlyATerminalIsShownAndNotTooOften) {
+  int pipefds[2];
+  ASSERT_EQ(pipe2(pipefds, O_NONBLOCK), 0);
+  Progress piped = StartProgress(pipefds[1]);
+  std::this_thread::sleep_for(kProgressEvery * 2);
+  ShowProgress(&piped, 1, 2, 3);
+  SayWaiting(piped, "waiting");
+  EndProgress(&piped);
+  EXPECT_EQ(Drained(pipefds[0]), "");
+  close(pipefds[0]);
+  close(pipefds[1]);
+
+  int master = -1, slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  Progress shown = StartProgress(slave);
+  ShowProgress(&shown, 1, 4, 1);
+  std::this_thread::sleep_for(kProgressEvery * 2);
+  ShowProgress(&shown, 2, 4, 2);
+  ShowProgress(&shown, 3, 4, 3);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  const std::string line = Drained(master);
+  EXPECT_EQ(line.rfind("\rinkstrip: recording: 50%, 2 frames, about ", 0), 0u) << line;
+  EXPECT_EQ(line.find("75%"), std::string::npos) << line;
+  EndProgress(&shown);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(Drained(master), "\r\x1b[K");
+  close(master);
+  close(slave);
 }
 
 // CSS's short form doubles each digit; four or two digits are neither form.

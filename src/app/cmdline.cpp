@@ -321,7 +321,8 @@ const OptionSpec kOptionTable[] = {
      "write one whole pass with no display at all, and end: FILE.gif as an animated GIF "
      "(--record pass.gif), FILE.webm as VP9 video in WebM, FILE.mp4 as H.264 in MP4, FILE.mkv as "
      "VP9 in Matroska, 30 frames a second of the pass's own time, the pen seen moving along its "
-     "curves (--record pass.mp4); it prints the frames and the size",
+     "curves (--record pass.mp4); it prints the frames and the size. On a terminal it shows how "
+     "far it is and the time left on standard error",
      "In a GIF the script gets a frame at the start of every curve, exactly the screen a press "
      "would save there, and the finished screen last; a text gets a frame every 140 stamps. "
      "When the pen has more than 255 colours they are quantized, and it says so. A video's "
@@ -333,7 +334,10 @@ const OptionSpec kOptionTable[] = {
      "index at the front, so a "
      "browser plays it while it loads. Video is encoded by FFmpeg's libraries, loaded only then, "
      "on a thread of its own, and written as it goes. Every option that goes with a GIF goes "
-     "with a video; any other ending than .gif, .webm, .mp4 or .mkv is refused."},
+     "with a video; any other ending than .gif, .webm, .mp4 or .mkv is refused. The progress "
+     "line is rewritten at most four times a second and cleared at the end; a recording of a "
+     "live feed says once that it waits for the feed to end; when standard error is not a "
+     "terminal, none of this is written."},
     {"half", 0, nullptr, Raise<&Options::half>,
      "with --record: half the size each way, every pixel the average of four, in linear light",
      "The fours lie on the strip, not on the screen: they move with it, so that each pixel of "

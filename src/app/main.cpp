@@ -42,6 +42,8 @@
 
 namespace {
 
+constexpr int kScriptCurves = 44;  // curves in a pass of the script
+
 // Everything the program reads or checks on disk, taken before the library starts, so that a
 // bad file or an unwritable place costs no mode switch and no lost screenshot: the pen, as the
 // very bytes that were checked, unless it is drawn in the user's ink; the user's words, where they
@@ -184,6 +186,14 @@ void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
   EndTrace();
 }
 
+// A pass's length for its progress: the script's is fixed, a text's as wide as it is; a feed's
+// is not known ahead.
+long long ExpectedStamps(const Inputs& in) {
+  if (Scripted(in)) return kScriptCurves * kSamples;
+  if (FeedOpen(in.words.feed)) return 0;
+  return PassStamps(in.words.hand);
+}
+
 // One pass on a memory screen into a GIF, with no display: the script's curves a frame each, a
 // text's at a steady rhythm of stamps; or into a video, 30 frames a second of the pass's time. A
 // second stop signal waits until the unfinished file is gone.
@@ -196,6 +206,9 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.height = options.videoh;
   plan.transparent = options.transparent;
   const Pass pass = PassFor(options, in);
+  plan.stamps = ExpectedStamps(*in);
+  if (FeedOpen(in->words.feed))
+    plan.waiting = "recording " + Quoted(options.record) + " until the live feed ends";
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);
   EndSave();

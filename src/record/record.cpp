@@ -4,6 +4,7 @@
 #include "record.h"
 
 #include <allegro.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "geometry.h"
 #include "main3.h"
 #include "mode.h"
+#include "progress.h"
 #include "safesave.h"
 #include "say.h"
 #include "scale.h"
@@ -40,7 +42,8 @@ struct Recorder {
   long long curves = 0;      // begun
   long long sinceframe = 0;  // stamps since the last frame, for a writer of curve starts
   int samples = 1, stampsincurve = 0;
-  int error = 0;            // errno that ended it
+  int error = 0;  // errno that ended it
+  Progress progress;
   bool unreported = false;  // the report line could not be written: the file is kept all the same
 };
 
@@ -139,6 +142,8 @@ bool Ended() {
 }
 
 void OnCurve(const int*, int samples) {
+  ShowProgress(&rec.progress, static_cast<double>(rec.stamps), static_cast<double>(rec.plan.stamps),
+               rec.taken);
   ++rec.curves;
   rec.samples = samples;
   rec.stampsincurve = 0;
@@ -180,6 +185,7 @@ int Recorded(DescriptorSink* sink) {
     Hold(end);
     if (!rec.error && !stopsignal) rec.error = rec.writer->finish(end, &frames);
   }
+  EndProgress(&rec.progress);
   if (stopsignal) return ECANCELED;
   if (rec.error) return rec.error;
   if (rec.taken == 0) return EIO;
@@ -228,7 +234,11 @@ bool Recording(const Pass& pass, const std::string& path, const RecordPlan& plan
     return false;
   }
   StopAtOnce(false);  // from here on there is a file to remove first
-  if (!SaveWhole(path.c_str(), Write, nullptr)) return false;
+  rec.progress = StartProgress(STDERR_FILENO);
+  if (!plan.waiting.empty()) SayWaiting(rec.progress, plan.waiting);
+  const bool saved = SaveWhole(path.c_str(), Write, nullptr);
+  EndProgress(&rec.progress);
+  if (!saved) return false;
   if (rec.unreported)
     Say("kept " + Quoted(path), "it is whole, but its report could not be written");
   return !rec.unreported;

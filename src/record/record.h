@@ -23,6 +23,8 @@ struct RecordPlan {
   bool half = false;         // half size each way, each pixel the average of four
   bool transparent = false;  // the black paper left transparent, the ink alone opaque
   int width = 0, height = 0;  // the frames' size, the screen in their middle; 0: the screen's
+  long long stamps = 0;  // the pass's stamps, as far as known ahead, for progress; 0: not known
+  std::string waiting;   // what the pass waits for before it can end, said once; "": nothing
 };
 
 // The endings --record takes, and what each makes.
@@ -31,6 +33,7 @@ RecordKind KindOf(const std::string& path);
 // Whether a recording of this kind can keep the paper transparent.
 bool KeepsTransparency(RecordKind kind);
 
+// On a terminal, the progress is shown on standard error as the pass runs.
 // Writes pass(), run once on the memory screen with the ball loaded, into path as an animated
 // GIF, or as a video when path ends in .webm, .mp4 or .mkv, whole or not at all; prints what it
 // made on stdout. When that line cannot be written the finished file is kept, and that is said,
