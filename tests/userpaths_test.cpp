@@ -8,7 +8,9 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "cmdline.h"
 #include "colour.h"
 #include "display.h"
 #include "helptext.h"
@@ -111,6 +113,30 @@ TEST(ProgressTest, OnlyATerminalIsShownAndNotTooOften) {
   EXPECT_EQ(Drained(master), "\r\x1b[K");
   close(master);
   close(slave);
+}
+
+int StatusOf(std::vector<std::string> words, Options* o) {
+  words.insert(words.begin(), "inkstrip");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  int status = 0;
+  Captured(2, [&] { status = ReadCommandLine(static_cast<int>(words.size()), argv.data(), o); });
+  return status;
+}
+
+// A folder is marked as one for the screenshot; it goes only where a press saves one file.
+TEST(OutputDirTest, AFolderIsMarkedAndRefusedWhereNoPressSaves) {
+  Options o;
+  ASSERT_EQ(StatusOf({"--fit", "--output-dir", "pics"}, &o), kGoOn);
+  EXPECT_EQ(o.outputdir, "pics/");
+  for (const std::vector<std::string>& refused : {std::vector<std::string>{"--output-dir", ""},
+                                                  {"--output-dir", "d", "--output", "a.png"},
+                                                  {"--output-dir", "d", "--record", "a.gif"},
+                                                  {"--output-dir", "d", "--root"}}) {
+    Options r;
+    EXPECT_EQ(StatusOf(refused, &r), 2) << refused[1];
+  }
 }
 
 // CSS's short form doubles each digit; four or two digits are neither form.
