@@ -130,7 +130,7 @@ launched_takes() {
 command_lines_taken() {
   local f line config=$root/usr/share/xscreensaver/config/inkstrip.xml base arg n v
   for f in "${desktop_files[@]}"; do
-    mapfile -d '' words < <(python3 tests/desktop_exec.py "$root/$f")
+    mapfile -d '' words < <(python3 scripts/desktop-exec.py "$root/$f")
     if [ "${words[0]}" = sh ]; then
       launched_takes "${words[@]}" || return 1
     else

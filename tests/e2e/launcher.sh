@@ -7,7 +7,7 @@ start_display 1024x768x24
 
 setup "put the program on a PATH of its own" mkdir -p "$work/bin"
 ln -s "$prog" "$work/bin/inkstrip"
-mapfile -d '' words < <(python3 "$e2e_dir/../desktop_exec.py" "$e2e_dir/../../packaging/inkstrip.desktop")
+mapfile -d '' words < <(python3 "$e2e_dir/../../scripts/desktop-exec.py" "$e2e_dir/../../packaging/inkstrip.desktop")
 # Runs the menu's line for the user whose home is $home, and presses after two seconds.
 click() {
   (cd "$case_dir" && HOME=$home XDG_CONFIG_HOME=$home/.config PATH="$work/bin:$PATH" \
