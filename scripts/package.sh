@@ -117,27 +117,65 @@ takes() {
   out=$("$root/usr/bin/inkstrip" "$@" --version 2>&1) && [ "$out" = "inkstrip $version" ] ||
     { echo "inkstrip $* --version: $out" >&2; return 1; }
 }
+# A launcher's shell line, run as the desktop runs it, with an inkstrip that prints its version
+# after the options the line gives it.
+launched_takes() {
+  local shim out
+  shim=$(mktemp -d "$work/shim.XXXXXX")
+  printf '#!/bin/sh\nexec "%s" "$@" --version\n' "$root/usr/bin/inkstrip" >"$shim/inkstrip"
+  chmod +x "$shim/inkstrip"
+  out=$(HOME=$shim PATH="$shim:$PATH" "$@" 2>&1) && [ "$out" = "inkstrip $version" ] ||
+    { echo "$*: $out" >&2; return 1; }
+}
 command_lines_taken() {
   local f line config=$root/usr/share/xscreensaver/config/inkstrip.xml base arg n v
   for f in "${desktop_files[@]}"; do
-    line=$(sed -n 's/^Exec=[^ ]*//p' "$root/$f")
-    # shellcheck disable=SC2086 # the Exec line is split into words as the desktop splits it
-    takes $line || return 1
+    mapfile -d '' words < <(python3 scripts/desktop-exec.py "$root/$f")
+    if [ "${words[0]}" = sh ]; then
+      launched_takes "${words[@]}" || return 1
+    else
+      takes "${words[@]:1}" || return 1
+    fi
   done
   base=$(xmllint --xpath 'string(/screensaver/command/@arg)' "$config")
   [[ " $base " == *" -root "* ]] || { echo "the command lacks -root: $base" >&2; return 1; }
   n=$(xmllint --xpath 'count(//number)' "$config")
   for ((i = 1; i <= n; i++)); do
     arg=$(xmllint --xpath "string((//number)[$i]/@arg)" "$config")
+    # The size goes with words of the user's own.
+    words=""
+    [[ $arg == --size* ]] && words="--text words"
     for v in low high default; do
       v=$(xmllint --xpath "string((//number)[$i]/@$v)" "$config")
       # shellcheck disable=SC2086
-      takes $base ${arg//%/$v} || return 1
+      takes $base $words ${arg//%/$v} || return 1
     done
   done
   arg=$(xmllint --xpath 'string(//file[@id="pen"]/@arg)' "$config")
   # shellcheck disable=SC2086
-  takes $base ${arg//%/$root/usr/share/inkstrip/ball4.bmp}
+  takes $base ${arg//%/$root/usr/share/inkstrip/ball4.bmp} || return 1
+  choices_taken "$config" "$base"
+}
+# Each choice of a list, the words typed in and the file of words, each after the command; a
+# screensaver user chooses the words, their size, the ink and the paper.
+choices_taken() {
+  local config=$1 base=$2 n arg words
+  n=$(xmllint --xpath 'count(//option[@arg-set])' "$config")
+  for ((i = 1; i <= n; i++)); do
+    arg=$(xmllint --xpath "string((//option[@arg-set])[$i]/@arg-set)" "$config")
+    # shellcheck disable=SC2086
+    takes $base $arg || return 1
+  done
+  arg=$(xmllint --xpath 'string(//string[@id="text"]/@arg)' "$config")
+  # shellcheck disable=SC2086
+  takes $base ${arg//%/words} || return 1
+  arg=$(xmllint --xpath 'string(//file[@id="textfile"]/@arg)' "$config")
+  # shellcheck disable=SC2086
+  takes $base ${arg//%/$root/usr/share/doc/inkstrip/copyright} || return 1
+  words=$(xmllint --xpath '//@arg | //@arg-set' "$config")
+  for arg in --text --text-file --text-program --size --ink --paper; do
+    grep -q "\"$arg " <<<"$words" || { echo "no setting gives $arg" >&2; return 1; }
+  done
 }
 check "the program takes every command line the desktop and XScreenSaver files give it" \
   command_lines_taken

@@ -198,11 +198,12 @@ TEST(CommandLine, TheColoursAreHexOrCssNamesAndGoWhereTheyShow) {
     std::vector<std::string> words;
     const char* problem;
   } kRefused[] = {
-      {{"--ink", "#c0400"}, "--ink takes a colour, #rrggbb or a CSS colour name, not '#c0400'"},
+      {{"--ink", "#c0400"},
+       "--ink takes a colour, #rrggbb, #rgb or a CSS colour name, not '#c0400'"},
       {{"--ink", "#c04000f"}, "not '#c04000f'"},
-      {{"--paper", "#g04000"}, "--paper takes a colour, #rrggbb or a CSS colour name, not"},
+      {{"--paper", "#g04000"}, "--paper takes a colour, #rrggbb, #rgb or a CSS colour name, not"},
       {{"--paper", "c04000"}, "not 'c04000'"},
-      {{"--ink", "#fff"}, "not '#fff'"},
+      {{"--ink", "#ffff"}, "not '#ffff'"},
       {{"--ink", "blu"}, "not 'blu'"},
       {{"--ink", "reds"}, "not 'reds'"},
       {{"--ink", " red"}, "not ' red'"},

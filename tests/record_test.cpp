@@ -234,17 +234,21 @@ TEST_F(RecordTest, RunningOutOfMemoryLeavesNoFileBehind) {
   EXPECT_EQ(Entries(dir_), 0);
 }
 
-// The report goes out before the file takes its name: when stdout is full there is no file.
-TEST_F(RecordTest, AReportThatCannotBeWrittenLeavesNoFileBehind) {
+// A finished recording outlives its report: when stdout is full the run fails, says the file
+// was kept, and the file is there.
+TEST_F(RecordTest, AReportThatCannotBeWrittenKeepsTheFile) {
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
-    Captured(2, [] { _exit(RecordPass(WritePass, "pass.gif", Plan(0, false)) ? 1 : 0); });
+    std::string said;
+    bool ok = true;
+    said = Captured(2, [&] { ok = RecordPass(WritePass, "pass.gif", Plan(0, false)); });
+    _exit(!ok && said.find("kept 'pass.gif'") != std::string::npos ? 0 : 1);
   }
   int status = 0;
   waitpid(pid, &status, 0);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(Entries(dir_), 0);
+  EXPECT_EQ(Entries(dir_), 1);
 }
 
 TEST_F(RecordTest, AStopSignalLeavesNoFileBehind) {

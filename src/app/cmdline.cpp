@@ -139,11 +139,11 @@ std::string TakeSprite(const char* value, Options* o) {
   return "";
 }
 
-// Refused in one line: a colour is "#" and six hexadecimal digits, or a CSS name.
+// Refused in one line: a colour is "#" and six or three hexadecimal digits, or a CSS name.
 std::string ColourProblem(const char* option, const char* value, std::optional<Colour>* colour) {
   Colour read;
   if (!ReadColour(value, &read))
-    return std::string(option) + " takes a colour, #rrggbb or a CSS colour name, not " +
+    return std::string(option) + " takes a colour, #rrggbb, #rgb or a CSS colour name, not " +
            Quoted(value);
   *colour = read;
   return "";
@@ -165,6 +165,14 @@ std::string TakeOutput(const char* value, Options* o) {
   if (!EndsWith(value, ".bmp") && !EndsWith(value, ".png"))
     return "--output takes a file name ending in .bmp or .png, not " + Quoted(value);
   o->output = value;
+  return "";
+}
+
+// A folder is kept with the '/' that tells the screenshot it is one.
+std::string TakeOutputDir(const char* value, Options* o) {
+  if (!*value) return "--output-dir takes a folder, not an empty name";
+  o->outputdir = value;
+  if (o->outputdir.back() != '/') o->outputdir += '/';
   return "";
 }
 
@@ -200,6 +208,7 @@ std::string TakeVideoSize(const char* value, Options* o) {
 }
 
 std::string TakeWindowId(const char* value, Options* o) {
+  o->windowname = value;
   if (ReadWindowId(value, &o->windowid)) return "";
   return "--window-id takes a window id, decimal or 0x hexadecimal, not " + Quoted(value);
 }
@@ -286,12 +295,13 @@ const OptionSpec kOptionTable[] = {
      "stamp FILE, a BMP image, instead of {ball} (--sprite pen.bmp)",
      "It is checked as {ball} is, before the display opens."},
     {"ink", 0, "COLOUR", TakeInk,
-     "draw the pen in COLOUR, #rrggbb or a CSS colour name: the ball shaded as ever, its hue and "
+     "draw the pen in COLOUR, #rrggbb, #rgb or a CSS colour name: the ball shaded as ever, its hue "
+     "and "
      "lightness COLOUR's, or with --text the pen made for the size (--ink gold) (--ink "
      "'#c04000')",
      "A pen given by --sprite keeps its own colours, so the two are refused together."},
     {"paper", 0, "COLOUR", TakePaper,
-     "write on paper of COLOUR instead of black, #rrggbb or a CSS colour name, in every mode "
+     "write on paper of COLOUR instead of black, #rrggbb, #rgb or a CSS colour name, in every mode "
      "and every output (--paper ivory); with --record, transparent leaves the paper transparent "
      "(--paper transparent)",
      "The whole strip starts as the paper and each scroll brings in paper at the right, across "
@@ -306,18 +316,27 @@ const OptionSpec kOptionTable[] = {
      "one ending in .png as PNG (--output ~/writing.png)",
      "The pixels are the same. A directory that cannot take the file is refused before the "
      "display opens."},
+    {"output-dir", 0, "DIR", TakeOutputDir,
+     "save each screenshot as a new PNG in the folder DIR, named by the date and time, "
+     "inkstrip-2026-12-13-20-32-05.png, and say its name on standard output (--output-dir "
+     "~/Pictures); as the desktop menu's entry runs it, into the pictures folder",
+     "A name that is taken gets -2, -3 and so on before its ending: the file is put in place only "
+     "where no file is, so no file is ever overwritten. A folder that cannot take the file is "
+     "refused before the display opens."},
     {"record", 0, "FILE", TakeRecord,
      "write one whole pass with no display at all, and end: FILE.gif as an animated GIF "
      "(--record pass.gif), FILE.webm as VP9 video in WebM, FILE.mp4 as H.264 in MP4, FILE.mkv as "
      "VP9 in Matroska, 30 frames a second of the pass's own time, the pen seen moving along its "
      "curves (--record pass.mp4), FILE.svg as a self-playing SVG of the pen's curves "
-     "(--record pass.svg); it prints the frames (an SVG's curves) and the size",
+     "(--record pass.svg); it prints the frames (an SVG's curves) and the size. On a terminal it "
+     "shows how far it is and the time left on standard error",
      "In a GIF the script gets a frame at the start of every curve, exactly the screen a press "
      "would save there, and the finished screen last; a text gets a frame every 140 stamps. "
      "When the pen has more than 255 colours they are quantized, and it says so. A video's "
      "frames are timed on the same clock (ten of the script's curves a second, or --pace), each "
      "the screen as the pass has drawn it by then; the finished screen is held a second. Its "
-     "colours are BT.601 limited range with the chroma halved each way; of the script at full "
+     "colours are limited range with the chroma halved each way, BT.709 at 1280x720 and larger "
+     "as players take HD, else BT.601, and tagged so; of the script at full "
      "size, every frame at a curve's start is at least 37 dB from the screen it shows. MP4 has its "
      "index at the front, so a "
      "browser plays it while it loads. Video is encoded by FFmpeg's libraries, loaded only then, "
@@ -327,7 +346,10 @@ const OptionSpec kOptionTable[] = {
      "no script, in an <img> too, on the video's clock, holds the finished writing a second and "
      "starts again, the strip moving left as on the screen (the script's pass: 3 KB). --half "
      "shows it at half the size and --video-size sets its picture; a --sprite, a bitmap, is "
-     "refused for it. Any other ending than .gif, .webm, .mp4, .mkv or .svg is refused."},
+     "refused for it. Any other ending than .gif, .webm, .mp4, .mkv or .svg is refused. The progress "
+     "line is rewritten at most four times a second and cleared at the end; a recording of a "
+     "live feed says once that it waits for the feed to end; when standard error is not a "
+     "terminal, none of this is written."},
     {"half", 0, nullptr, Raise<&Options::half>,
      "with --record: half the size each way, every pixel the average of four, in linear light",
      "The fours lie on the strip, not on the screen: they move with it, so that each pixel of "
@@ -361,6 +383,8 @@ std::string SourcesProblem(const Options& o) {
 std::string RecordProblem(const Options& o) {
   if (o.windowed) return "--record opens no display, so --windowed has no place beside it";
   if (!o.output.empty()) return "--record saves no screenshot, so --output has no place beside it";
+  if (!o.outputdir.empty())
+    return "--record saves no screenshot, so --output-dir has no place beside it";
   if (o.fit || o.root || o.windowid)
     return "--record opens no display, so --fit, --root and --window-id have no place beside it";
   if (o.half && o.videow) return "--half and --video-size each size the recording; give one";
@@ -372,9 +396,9 @@ std::string GivenWindowProblem(const Options& o) {
   if (o.fit) return "--fit opens a screen of its own; --root and --window-id draw into another's";
   if (o.windowed)
     return "--windowed opens a window of its own; --root and --window-id draw into another's";
-  if (!o.output.empty())
-    return "--root and --window-id take no input and save no screenshot, so --output has no "
-           "place beside them";
+  if (!o.output.empty() || !o.outputdir.empty())
+    return "--root and --window-id take no input and save no screenshot, so --output" +
+           std::string(o.output.empty() ? "-dir" : "") + " has no place beside them";
   return "";
 }
 
@@ -395,6 +419,8 @@ std::string ColoursProblem(const Options& o) {
 
 std::string LineProblem(const Options& o) {
   if (const std::string why = SourcesProblem(o); !why.empty()) return why;
+  if (!o.output.empty() && !o.outputdir.empty())
+    return "--output and --output-dir each say where the screenshot goes; give one";
   if (const std::string why = ColoursProblem(o); !why.empty()) return why;
   const bool words = !o.text.empty() || !o.textfile.empty() || !o.textprogram.empty();
   if (o.sized && !words) return "--size goes with --text, --text-file or --text-program";

@@ -18,6 +18,7 @@ struct Options {
   std::optional<Colour> paper;  // the strip's colour; none: black
   bool transparent = false;     // a recording's paper left transparent (drawn on black)
   std::string output;           // the screenshot, .bmp or .png; empty: dump.bmp
+  std::string outputdir;        // a folder, ending in '/', for new dated PNGs; empty: none
   std::string record;           // a file to record one pass into, with no display; empty: none
   bool half = false;            // the recording at half size
   int videow = 0, videoh = 0;   // the recording's size, the pass drawn at its scale; 0: 1024x768
@@ -32,6 +33,7 @@ struct Options {
   bool fit = false;   // scaled to fill the display, or with --windowed a resizable window
   bool root = false;  // draw into $XSCREENSAVER_WINDOW, or the root window, as a screensaver
   unsigned long windowid = 0;  // draw into this window of another program; 0: none
+  std::string windowname;      // that window's id as it was typed, for the messages
 };
 
 // Takes an option's value (nullptr for an option that takes none) into the options; returns ""

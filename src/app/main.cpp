@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <ctime>
 #include <exception>
 #include <new>
 #include <string>
@@ -40,6 +41,8 @@
 #include "xwindows.h"
 
 namespace {
+
+constexpr int kScriptCurves = 44;  // curves in a pass of the script
 
 // Everything the program reads or checks on disk, taken before the library starts, so that a
 // bad file or an unwritable place costs no mode switch and no lost screenshot: the pen, as the
@@ -99,11 +102,19 @@ bool ReadWords(const Options& o, WordsRun* words) {
   return true;
 }
 
+// The file a run makes: the recording, or where a press saves; a screensaver saves nothing.
+std::string ResultFile(const Options& o) {
+  if (!o.record.empty()) return o.record;
+  if (!o.output.empty()) return o.output;
+  if (!o.outputdir.empty()) return ShotName(o.outputdir, std::time(nullptr));
+  return IntoGivenWindow(o) ? "" : kDumpFile;
+}
+
 // The words are read last, so that a source that can be read only once is not spent on a run
 // that cannot start.
 bool ReadInputs(const Options& o, Inputs* in) {
   if (!o.ink && !ReadPen(o.sprite, &in->penpath, &in->pen)) return false;
-  const std::string& result = o.record.empty() ? o.output : o.record;
+  const std::string result = ResultFile(o);
   if (const std::string why = result.empty() ? "" : NewFileProblem(result.c_str()); !why.empty()) {
     Say("cannot write " + Quoted(result), why);
     return false;
@@ -175,6 +186,14 @@ void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
   EndTrace();
 }
 
+// A pass's length for its progress: the script's is fixed, a text's as wide as it is; a feed's
+// is not known ahead.
+long long ExpectedStamps(const Inputs& in) {
+  if (Scripted(in)) return kScriptCurves * kSamples;
+  if (FeedOpen(in.words.feed)) return 0;
+  return PassStamps(in.words.hand);
+}
+
 // One pass on a memory screen into a GIF, with no display: the script's curves a frame each, a
 // text's at a steady rhythm of stamps; or into a video, 30 frames a second of the pass's time. A
 // second stop signal waits until the unfinished file is gone.
@@ -186,6 +205,9 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.transparent = options.transparent;
   plan.ink = options.ink ? OffMask(*options.ink) : Scripted(*in) ? kBallInk : kPenColour;
   const Pass pass = PassFor(options, in);
+  plan.stamps = ExpectedStamps(*in);
+  if (FeedOpen(in->words.feed))
+    plan.waiting = "recording " + Quoted(options.record) + " until the live feed ends";
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);
   EndSave();
@@ -220,6 +242,7 @@ Stage StageFor(const Options& options) {
   Stage stage;
   stage.windowed = options.windowed;
   stage.window = options.windowid;
+  stage.windowname = options.windowname;
   stage.root = options.root;
   return stage;
 }
@@ -308,6 +331,7 @@ int Go(int argc, char** argv) {
   Inputs inputs;
   if (!ReadInputs(options, &inputs)) return 1;
   if (!options.output.empty()) dumpfile = options.output;
+  if (!options.outputdir.empty()) dumpfile = options.outputdir;
   if (Scaled(options)) return Show(options, &inputs);
   if (!StartUp(options, inputs)) return 1;
   WriteUntilStopped(options, &inputs, DisplayMode());

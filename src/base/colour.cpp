@@ -1,5 +1,5 @@
-// The colours the user may name: "#rrggbb", or a name from the CSS colour table, which is kept in
-// alphabetical order so that a name is found by halving it.
+// The colours the user may name: "#rrggbb" or "#rgb", or a name from the CSS colour table, which is
+// kept in alphabetical order so that a name is found by halving it.
 #include "colour.h"
 
 #include <algorithm>
@@ -168,6 +168,7 @@ constexpr Named kNamed[] = {
 };
 
 constexpr int kHexDigits = 6;
+constexpr int kShortHexDigits = 3;  // CSS's #rgb, each digit doubled: #abc is #aabbcc
 
 Colour FromRgb(std::uint32_t rgb) {
   Colour c;
@@ -178,13 +179,17 @@ Colour FromRgb(std::uint32_t rgb) {
 }
 
 bool ReadHex(const std::string& text, Colour* colour) {
-  if (text.size() != 1 + kHexDigits || text[0] != '#') return false;
+  const std::size_t digits = text.size() - 1;
+  if (text.empty() || text[0] != '#' || (digits != kHexDigits && digits != kShortHexDigits))
+    return false;
+  const int each = digits == kShortHexDigits ? 2 : 1;  // a short form's digit stands twice
   std::uint32_t rgb = 0;
   for (std::size_t i = 1; i < text.size(); ++i) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (!std::isxdigit(c)) return false;
-    rgb = rgb << 4 |
-          static_cast<std::uint32_t>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
+    for (int k = 0; k < each; ++k)
+      rgb = rgb << 4 |
+            static_cast<std::uint32_t>(std::isdigit(c) ? c - '0' : std::tolower(c) - 'a' + 10);
   }
   *colour = FromRgb(rgb);
   return true;

@@ -1,4 +1,4 @@
-// The user's colours: "#rrggbb", or one of the CSS named colours in any case.
+// The user's colours: "#rrggbb" or CSS's short "#rgb", or one of the CSS named colours in any case.
 #pragma once
 
 #include <string>
@@ -9,5 +9,5 @@ struct Colour {
 
 constexpr bool operator==(Colour a, Colour b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
-// The colour text names, if it is "#" and six hexadecimal digits or a CSS colour name.
+// The colour text names, if it is "#" and six or three hexadecimal digits or a CSS colour name.
 bool ReadColour(const std::string& text, Colour* colour);

@@ -103,8 +103,8 @@ int WriteBmp(DescriptorSink* sink, void* what) {
   return sink->error;
 }
 
-bool WriteAndPlace(int fd, const std::string& temp, const char* path, FileWriter write,
-                   void* what) {
+// The private file written whole through fd, and still at its name, ready to be put in place.
+bool WrittenWhole(int fd, const std::string& temp, FileWriter write, void* what) {
   if (fchmod(fd, kNewFileMode & ~CurrentUmask()) != 0) return false;
   DescriptorSink sink;
   sink.fd = fd;
@@ -113,8 +113,22 @@ bool WriteAndPlace(int fd, const std::string& temp, const char* path, FileWriter
     errno = failed ? failed : sink.error;
     return false;
   }
-  if (!Complete(fd, sink.total)) return false;
-  return StillOurs(fd, temp) && std::rename(temp.c_str(), path) == 0;
+  return Complete(fd, sink.total) && StillOurs(fd, temp);
+}
+
+bool WriteAndPlace(int fd, const std::string& temp, const char* path, FileWriter write,
+                   void* what) {
+  return WrittenWhole(fd, temp, write, what) && std::rename(temp.c_str(), path) == 0;
+}
+
+// The private file under a name where nothing is, never over one: a file systems that cannot
+// rename so is given a second link instead, which fails alike on a name that is taken.
+bool PlaceNew(const std::string& temp, const std::string& name) {
+  if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (link(temp.c_str(), name.c_str()) != 0) return false;
+  unlink(temp.c_str());
+  return true;
 }
 
 // The private name keeps the file's own ending, so should it ever be left behind it still says
@@ -180,8 +194,41 @@ bool SaveWhole(const char* path, FileWriter write, void* what) {
   return false;
 }
 
+std::string Numbered(const std::string& path, int n) {
+  if (n < 2) return path;
+  const std::size_t slash = path.rfind('/');
+  std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) dot = path.size();
+  return path.substr(0, dot) + "-" + std::to_string(n) + path.substr(dot);
+}
+
+bool SaveNew(const std::string& path, FileWriter write, void* what, std::string* placed) {
+  std::string temp = PrivateName(path.c_str());
+  const int fd = mkstemps(temp.data(), EndingLength(temp));
+  if (fd < 0) {
+    Complain(path.c_str(), CannotCreateIn(path.c_str(), errno));
+    return false;
+  }
+  bool done = WrittenWhole(fd, temp, write, what);
+  int err = errno;
+  close(fd);
+  for (int n = 1; done && n <= kMostNumbered; ++n) {
+    *placed = Numbered(path, n);
+    if (PlaceNew(temp, *placed)) return true;
+    err = errno;
+    done = err == EEXIST;
+  }
+  unlink(temp.c_str());
+  if (err != ECANCELED) Complain(path.c_str(), std::strerror(err));
+  return false;
+}
+
 bool SaveBitmapWhole(const char* path, BITMAP* bmp) {
   return SaveWhole(path, EndsWith(path, ".png") ? WritePng : WriteBmp, bmp);
+}
+
+bool SaveBitmapNew(const std::string& path, BITMAP* bmp, std::string* placed) {
+  return SaveNew(path, EndsWith(path, ".png") ? WritePng : WriteBmp, bmp, placed);
 }
 
 // No signal can end the program while the probe exists, so it is never left behind.

@@ -4,12 +4,36 @@
 
 #include <allegro.h>
 
+#include <cstdio>
+#include <ctime>
+
 #include "safesave.h"
 #include "say.h"
 #include "stopping.h"
 
 std::string dumpfile = kDumpFile;
 bool dumpfailed = false;
+
+std::string ShotName(const std::string& folder, std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char stamp[sizeof "9999-12-31-23-59-59"];
+  if (std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local) == 0) stamp[0] = '\0';
+  return folder + "inkstrip-" + stamp + ".png";
+}
+
+namespace {
+
+// A folder's screenshot takes the first free name of its moment, and the user is told which.
+bool Saved(BITMAP* shot) {
+  if (dumpfile.empty() || dumpfile.back() != '/') return SaveBitmapWhole(dumpfile.c_str(), shot);
+  std::string placed;
+  if (!SaveBitmapNew(ShotName(dumpfile, std::time(nullptr)), shot, &placed)) return false;
+  std::printf("inkstrip: saved %s\n", Quoted(placed).c_str());
+  return true;
+}
+
+}  // namespace
 
 // The copy is taken from the screen first; only the save is guarded, since it alone needs no
 // display and must never be left half done.
@@ -21,7 +45,7 @@ void TakeScreenshot() {
     return;
   }
   blit(screen, shot, 0, 0, 0, 0, screen->w, screen->h);
-  if (!BeginSave() || !SaveBitmapWhole(dumpfile.c_str(), shot)) dumpfailed = true;
+  if (!BeginSave() || !Saved(shot)) dumpfailed = true;
   EndSave();
   destroy_bitmap(shot);
 }

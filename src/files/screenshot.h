@@ -2,11 +2,19 @@
 // whole or not at all, as BMP or PNG.
 #pragma once
 
+#include <ctime>
 #include <string>
 
 constexpr const char* kDumpFile = "dump.bmp";
-extern std::string dumpfile;  // where the screenshot goes: kDumpFile unless the user chose
-extern bool dumpfailed;       // the press came but the screenshot could not be written
+// Where the screenshot goes: kDumpFile unless the user chose; a name ending in '/' is a folder,
+// in which each screenshot is a new PNG named by the date and time, never over another file.
+extern std::string dumpfile;
+extern bool dumpfailed;  // the press came but the screenshot could not be written
 
-// Copies the screen and saves it to dumpfile; on failure says why and raises dumpfailed.
+// The name of a screenshot taken at when in folder (which ends in '/'), by the local time:
+// "inkstrip-2026-12-13-20-32-05.png".
+std::string ShotName(const std::string& folder, std::time_t when);
+
+// Copies the screen and saves it to dumpfile (a new name in a folder said on stdout); on
+// failure says why and raises dumpfailed.
 void TakeScreenshot();

@@ -410,6 +410,12 @@ Variation Vary(Lettering* hand) {
 
 }  // namespace
 
+long long PassStamps(const Lettering& hand) {
+  long long pixels = static_cast<long long>(kGapSpaces) * hand.spacewidth;
+  for (std::size_t i = 0; i < hand.glyphline.size(); ++i) pixels += Width(hand, i);
+  return StampsToMove(pixels);
+}
+
 bool Inked(const std::string& words, const std::vector<Glyph>& glyphs) {
   for (char32_t c : Characters(words))
     if (!GlyphFor(c, glyphs).strokes.empty()) return true;

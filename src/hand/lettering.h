@@ -76,6 +76,9 @@ struct Lettering {
   std::mt19937 random;
 };
 
+// About how many stamps a pass of the hand's text takes: the strip moves its width and the gap.
+long long PassStamps(const Lettering& hand);
+
 // Whether any character of text has strokes in this font.
 bool Inked(const std::string& text, const std::vector<Glyph>& font);
 

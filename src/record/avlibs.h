@@ -50,7 +50,9 @@ extern "C" {
   F(avformat, avio_alloc_context)             \
   F(avformat, avio_context_free)              \
   F(swscale, sws_freeContext)                 \
+  F(swscale, sws_getCoefficients)             \
   F(swscale, sws_getContext)                  \
+  F(swscale, sws_setColorspaceDetails)        \
   F(swscale, sws_scale)
 
 #define INKSTRIP_AV_POINTER(lib, name) decltype(&::name) name = nullptr;

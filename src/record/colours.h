@@ -20,6 +20,14 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 // Row y of the screen, its w pixels into out.
 void RowOfScreen(int y, Pixel* out);
 
+// The standard a video's colours are converted by and tagged with: players take a stream of
+// 1280x720 and larger as HD, BT.709, and a smaller one as BT.601.
+enum class VideoColours { kBt601, kBt709 };
+constexpr int kHdWidth = 1280, kHdHeight = 720;  // pixels
+constexpr VideoColours ColoursFor(int width, int height) {
+  return width >= kHdWidth && height >= kHdHeight ? VideoColours::kBt709 : VideoColours::kBt601;
+}
+
 // A colour value of the screen as a pixel.
 Pixel PixelOf(int colour);
 

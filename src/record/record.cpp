@@ -4,6 +4,7 @@
 #include "record.h"
 
 #include <allegro.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include "frames.h"
 #include "main3.h"
 #include "mode.h"
+#include "progress.h"
 #include "safesave.h"
 #include "say.h"
 #include "scale.h"
@@ -45,6 +47,8 @@ struct Recorder {
   SvgPass svg;                  // an SVG's curves and the strip's moves, as the pass makes them
   long long origin = 0;         // pixels the strip had moved when the pass began
   double pendx = 0, pendy = 0;  // from a stamp's corner to the middle of the pen's ink
+  Progress progress;
+  bool unreported = false;  // the report line could not be written: the file is kept all the same
 };
 
 Recorder rec;
@@ -138,6 +142,8 @@ bool Ended() {
 }
 
 void OnCurve(const int*, int samples) {
+  ShowProgress(&rec.progress, static_cast<double>(rec.stamps), static_cast<double>(rec.plan.stamps),
+               rec.taken);
   ++rec.curves;
   rec.samples = samples;
   rec.stampsincurve = 0;
@@ -179,14 +185,16 @@ int Recorded(DescriptorSink* sink) {
     Hold(end);
     if (!rec.error && !stopsignal) rec.error = rec.writer->finish(end, &frames);
   }
+  EndProgress(&rec.progress);
   if (stopsignal) return ECANCELED;
   if (rec.error) return rec.error;
   if (rec.taken == 0) return EIO;
-  // The line that says what was made goes out before the file takes its name, so that a report
-  // that cannot be written leaves no file behind.
+  // A finished recording is worth more than the line that reports it: a report that cannot be
+  // written fails the run, but the file is kept, and that is said.
   std::printf("inkstrip: recorded %s: %d frames, %dx%d, %zu KB\n", Quoted(rec.path).c_str(), frames,
               rec.shape.width, rec.shape.height, (sink->total + 512) / 1024);
-  return StdoutWritten() ? 0 : ECANCELED;
+  rec.unreported = !StdoutWritten();
+  return 0;
 }
 
 // Memory that runs out part way ends it like a failed write, so the private file goes too.
@@ -323,7 +331,14 @@ bool Recording(const Pass& pass, const std::string& path, const RecordPlan& plan
     return false;
   }
   StopAtOnce(false);  // from here on there is a file to remove first
-  return SaveWhole(path.c_str(), Write, nullptr);
+  rec.progress = StartProgress(STDERR_FILENO);
+  if (!plan.waiting.empty()) SayWaiting(rec.progress, plan.waiting);
+  const bool saved = SaveWhole(path.c_str(), Write, nullptr);
+  EndProgress(&rec.progress);
+  if (!saved) return false;
+  if (rec.unreported)
+    Say("kept " + Quoted(path), "it is whole, but its report could not be written");
+  return !rec.unreported;
 }
 
 }  // namespace

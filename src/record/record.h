@@ -25,6 +25,8 @@ struct RecordPlan {
   bool half = false;         // half size each way, each pixel the average of four
   bool transparent = false;  // the black paper left transparent, the ink alone opaque
   Colour ink = kBallInk;  // an SVG's line: the pen's ink, as the user named it
+  long long stamps = 0;  // the pass's stamps, as far as known ahead, for progress; 0: not known
+  std::string waiting;   // what the pass waits for before it can end, said once; "": nothing
 };
 
 // The endings --record takes, and what each makes.
@@ -33,12 +35,13 @@ RecordKind KindOf(const std::string& path);
 // Whether a recording of this kind can keep the paper transparent.
 bool KeepsTransparency(RecordKind kind);
 
+// On a terminal, the progress is shown on standard error as the pass runs.
 // Writes pass(), run once on the memory screen with the ball loaded, its frames the screen's size
 // or half of it, into path as an animated GIF, as a video when path ends in .webm, .mp4 or .mkv,
 // or as a self-playing SVG of the pen's curves when it ends in .svg, whole or not at all; prints
-// what it
-// made on stdout before the file takes its name. On failure, running out of memory or stdout
-// failing included, says why on stderr and leaves no file behind; a stop signal ends the
+// what it made on stdout. When that line cannot be written the finished file is kept, and that is
+// said, but the result is false. On any other failure, running out of memory included, says why
+// on stderr and leaves no file behind; a stop signal ends the
 // recording early, at any stage, and leaves none either. Until the file is begun nothing needs
 // tidying, so StopAtOnce, when on, stays on until then.
 bool RecordPass(const Pass& pass, const std::string& path, const RecordPlan& plan);

@@ -27,6 +27,7 @@
 #include <utility>
 
 #include "avlibs.h"
+#include "colours.h"
 #include "spool.h"
 #include "stopping.h"
 
@@ -56,7 +57,10 @@ constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, ""};
 // while it loads. x264's default look-ahead of 30 frames took 57 MB more memory than 10 for the
 // same bytes; crf 22 fell to 37.2 dB, 20 gives 37.8 dB in 168 KiB; the slower presets gained
 // under 2% for 10 MB more.
-constexpr Codec kH264 = {"mp4", "libx264", "preset=fast:crf=20:tune=animation:rc-lookahead=10",
+// force-cfr marks the stream's frame rate as fixed, as it is.
+constexpr Codec kH264 = {"mp4", "libx264",
+                         "preset=fast:crf=20:tune=animation:rc-lookahead=10:"
+                         "x264-params=force-cfr=1",
                          "movflags=+faststart"};
 
 // A keyframe every 10 s: a player seeks to within that. A full-size keyframe of a screen with
@@ -172,7 +176,17 @@ std::int64_t SeekIn(void* opaque, std::int64_t offset, int whence) {
   return at < 0 ? AVERROR(errno) : at;
 }
 
-// BT.601 in limited range, as players assume of a stream at this size, said in the stream too.
+// The colour standard in limited range, as players assume of a stream of that size, said in the
+// stream and on every frame.
+template <typename Tagged>
+void TagColours(Tagged* t, const FrameShape& shape) {
+  const bool hd = ColoursFor(shape.width, shape.height) == VideoColours::kBt709;
+  t->color_range = AVCOL_RANGE_MPEG;
+  t->colorspace = hd ? AVCOL_SPC_BT709 : AVCOL_SPC_SMPTE170M;
+  t->color_primaries = hd ? AVCOL_PRI_BT709 : AVCOL_PRI_SMPTE170M;
+  t->color_trc = hd ? AVCOL_TRC_BT709 : AVCOL_TRC_SMPTE170M;
+}
+
 void Describe(AVCodecContext* c, const FrameShape& shape) {
   c->width = shape.width;
   c->height = shape.height;
@@ -181,10 +195,16 @@ void Describe(AVCodecContext* c, const FrameShape& shape) {
   c->gop_size = kKeyframeEvery;
   c->thread_count = 1;
   c->pix_fmt = AV_PIX_FMT_YUV420P;  // alpha is a stream of its own
-  c->color_range = AVCOL_RANGE_MPEG;
-  c->colorspace = AVCOL_SPC_SMPTE170M;
-  c->color_primaries = AVCOL_PRI_SMPTE170M;
-  c->color_trc = AVCOL_TRC_SMPTE170M;
+  TagColours(c, shape);
+}
+
+// The screen's full-range RGB into limited-range YUV by BT.709's coefficients for HD; libswscale
+// converts by BT.601's unless told otherwise.
+void ConvertBy(SwsContext* scale, const FrameShape& shape) {
+  if (ColoursFor(shape.width, shape.height) != VideoColours::kBt709) return;
+  constexpr int kUnchanged = 1 << 16;  // brightness 0, contrast and saturation 1 in 16.16
+  const int* bt709 = av.sws_getCoefficients(SWS_CS_ITU709);
+  av.sws_setColorspaceDetails(scale, bt709, 1, bt709, 0, 0, kUnchanged, kUnchanged);
 }
 
 // The encoder, opened on its own: the colour's, or after it the alpha's.
@@ -210,6 +230,7 @@ AVFrame* NewPicture(AVPixelFormat format, const FrameShape& shape) {
   picture->format = format;
   picture->width = shape.width;
   picture->height = shape.height;
+  TagColours(picture, shape);
   if (av.av_frame_get_buffer(picture, 0) < 0) av.av_frame_free(&picture);
   return picture;
 }
@@ -235,6 +256,7 @@ int OpenCodec(Encoding* e, const Codec& kind) {
       SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
   if (!e->scale || !(e->picture = NewPicture(to, e->shape)) || !(e->packet = av.av_packet_alloc()))
     return ENOMEM;
+  ConvertBy(e->scale, e->shape);
   e->kind = &kind;
   return e->shape.alpha ? OpenSpools(e) : 0;
 }

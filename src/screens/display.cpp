@@ -4,11 +4,13 @@
 
 #include <X11/Xlib.h>
 #include <allegro.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <xalleg.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -22,18 +24,31 @@
 namespace {
 
 constexpr int kLeastDesktopDepth = 16;  // bits per pixel of the display the screen is shown on
+constexpr const char* kRecordInstead = "--record FILE.gif needs no display";
+
+// The lowest display number with a local X server's socket in dir ("X0" is display :0), or -1.
+int LocalDisplay(const char* dir) {
+  DIR* d = opendir(dir);
+  if (!d) return -1;
+  long lowest = -1;
+  while (const dirent* e = readdir(d)) {
+    char* end = nullptr;
+    if (e->d_name[0] != 'X' || e->d_name[1] == '\0') continue;
+    const long n = std::strtol(e->d_name + 1, &end, 10);
+    if (*end == '\0' && n >= 0 && n < INT_MAX && (lowest < 0 || n < lowest)) lowest = n;
+  }
+  closedir(d);
+  return static_cast<int>(lowest);
+}
 
 // allegro_init says nothing of why it failed: the reason is found by asking again.
 std::string WhyNoLibrary(int err) {
   if (err == ENOMEM) return "not enough memory";
-  const char* name = std::getenv("DISPLAY");
-  if (!name || !*name) return "no display (DISPLAY is not set; is there an X server to run on?)";
-  Display* x = XOpenDisplay(nullptr);
-  if (!x) {
-    return "no display: cannot reach the X server at DISPLAY=" + Quoted(name) +
-           " (is it running, and may this user use it?)";
+  if (Display* x = XOpenDisplay(nullptr)) {
+    XCloseDisplay(x);
+  } else {
+    return WhyNoDisplay(std::getenv("DISPLAY"), kXSocketDir);
   }
-  XCloseDisplay(x);
   if (allegro_error[0]) return allegro_error;
   return "the library did not say why (perhaps too little memory)";
 }
@@ -41,7 +56,7 @@ std::string WhyNoLibrary(int err) {
 // Measured on X: at 8 and 15 bits per pixel the ink shows in the wrong colours, and on a screen
 // smaller than 1024x768 part of the writing is cut off. 16 bits and more, and larger screens,
 // show it as it is.
-std::string DisplayProblem() {
+std::string DisplayProblem(bool windowed) {
   const int depth = desktop_color_depth();
   int w = 0, h = 0;
   if (depth != 0 && depth < kLeastDesktopDepth)
@@ -49,7 +64,7 @@ std::string DisplayProblem() {
            std::to_string(kLeastDesktopDepth) + " or more are needed";
   if (get_desktop_resolution(&w, &h) == 0 && (w < kScreenW || h < kScreenH))
     return "the display is " + std::to_string(w) + "x" + std::to_string(h) + "; " + ScreenSize() +
-           " or more is needed";
+           " or more is needed (" + (windowed ? "--windowed --fit" : "--fit") + " fits any size)";
   return "";
 }
 
@@ -72,6 +87,17 @@ std::string WhyNoMode() {
 }
 
 }  // namespace
+
+std::string WhyNoDisplay(const char* display, const char* socketdir) {
+  if (display && *display)
+    return "no display: cannot reach the X server at DISPLAY=" + Quoted(display) +
+           " (is it running, and may this user use it?); " + kRecordInstead;
+  const int local = LocalDisplay(socketdir);
+  if (local < 0) return std::string("no display (DISPLAY is not set); ") + kRecordInstead;
+  const std::string there = ":" + std::to_string(local);
+  return "no display: DISPLAY is not set, but an X server is at " + there + " (DISPLAY=" + there +
+         " inkstrip --windowed); " + kRecordInstead;
+}
 
 void KeepStandardStreamsOpen() {
   for (int fd = 0; fd <= 2; ++fd) {
@@ -112,7 +138,7 @@ bool StartMemoryScreen() {
 bool StartDisplay(bool windowed) {
   const std::string what =
       "cannot open a " + ScreenSize() + (windowed ? " window" : " full screen");
-  const std::string problem = DisplayProblem();
+  const std::string problem = DisplayProblem(windowed);
   if (!problem.empty()) {
     Say(what, problem);
     return false;

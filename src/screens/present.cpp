@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "display.h"
 #include "drawn.h"
 #include "geometry.h"
 #include "picture.h"
@@ -63,7 +64,7 @@ bool pending = false;        // the screen changed since it was last shown
 bool Connect(const std::string& what) {
   IgnoreWindowErrors();
   x = XOpenDisplay(nullptr);
-  if (!x) Say(what, "cannot reach the X server at DISPLAY");
+  if (!x) Say(what, WhyNoDisplay(std::getenv("DISPLAY"), kXSocketDir));
   return x != nullptr;
 }
 
@@ -311,8 +312,10 @@ bool ScreensaverWindow(unsigned long* id) {
   return false;
 }
 
+// A window is named as it was given, on the command line or by the screensaver.
 std::string WhatFails(const Stage& stage, unsigned long given) {
-  if (given) return "cannot draw into window " + std::to_string(given);
+  if (stage.window) return "cannot draw into window " + Quoted(stage.windowname);
+  if (given) return "cannot draw into window " + Quoted(std::getenv("XSCREENSAVER_WINDOW"));
   if (stage.root) return "cannot draw into the root window";
   return stage.windowed ? "cannot open a window" : "cannot open a full screen";
 }

@@ -3,10 +3,13 @@
 // is. Only what changed since the last showing is sent; nothing of a 3D stack is loaded.
 #pragma once
 
+#include <string>
+
 // Where the screen is shown. A given window takes no input: its owner has it.
 struct Stage {
   bool windowed = false;     // a resizable window of our own rather than the whole monitor
   unsigned long window = 0;  // an X window of another program; 0: one of our own
+  std::string windowname;    // that window's id as the user gave it (0x2a00007)
   bool root = false;  // the window a screensaver gives in $XSCREENSAVER_WINDOW, else the root
 };
 

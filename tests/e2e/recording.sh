@@ -90,15 +90,16 @@ run_refused_on unset --record big.gif --video-size 1921x1080
 [ "$rc" = 2 ] && [ "$(head -1 "$case_dir/err")" = "inkstrip: --video-size takes WxH, even numbers from 64x48 to 3840x2160, not '1921x1080'" ]
 judge "--video-size of an odd width: refused in one line, status 2"
 
-# The report is part of the work: when stdout is full it is an error, and the file goes too.
+# The report is part of the work: when stdout is full it is an error, but the finished file stays.
 for file in p.gif p.webm p.mp4; do
   new_case "record_full_stdout_$file"
   (unset DISPLAY && cd "$case_dir" &&
     exec timeout -k 5 120 "$prog" --record "$file" --pace 1000 >/dev/full 2>err)
   rc=$?
-  [ "$rc" = 1 ] && [ "$(cat "$case_dir/err")" = "inkstrip: write error: No space left on device" ] &&
-    [ "$(left_in "$case_dir")" = "ball4.bmp err " ]
-  judge "--record $file with stdout full: the write error, status 1, no file left"
+  [ "$rc" = 1 ] && [ "$(head -1 "$case_dir/err")" = "inkstrip: write error: No space left on device" ] &&
+    [ "$(tail -1 "$case_dir/err")" = "inkstrip: kept '$file': it is whole, but its report could not be written" ] &&
+    [ "$(left_in "$case_dir")" = "ball4.bmp err $file " ]
+  judge "--record $file with stdout full: the write error, status 1, the file kept and said so"
 done
 
 # A long pass in the smallest hand, whose dense letters fall furthest behind the writing spot:

@@ -25,10 +25,10 @@ judge "nothing else is left in the working directory"
 
 new_case dump_is_a_directory
 setup "make a directory at dump.bmp" mkdir "$case_dir/dump.bmp"
-run_and_press 2 press
-[ "$rc" = 1 ] && [ "$(cat "$case_dir/err")" = "inkstrip: cannot write 'dump.bmp': Is a directory" ] &&
+run_refused
+[ "$rc" = 1 ] && [ "$(cat "$case_dir/err")" = "inkstrip: cannot write 'dump.bmp': it is a directory" ] &&
   [ -d "$case_dir/dump.bmp" ]
-judge "an unwritable dump.bmp stops the program with status 1, says why, leaves the directory"
+judge "a directory at dump.bmp is refused at the start with status 1, says why, leaves the directory"
 
 new_case link_at_dump
 echo "not to be overwritten" >"$case_dir/victim"

@@ -51,6 +51,8 @@ for screen in 800x600x24 1024x700x24 1024x768x8 1024x768x15; do
   run_refused
   [ "$rc" = 1 ] && grep -q "cannot open a 1024x768 full screen" "$case_dir/err"
   judge "a $screen display is refused with a message"
+  case $screen in 800x600*) grep -q "(--fit fits any size)" "$case_dir/err"
+    judge "a $screen display: the message names --fit" ;; esac
   stop_xvfb
 done
 
@@ -58,6 +60,15 @@ new_case no_display
 run_refused_on unset
 [ "$rc" = 1 ] && grep -q "no display" "$case_dir/err"
 judge "no DISPLAY gives a message and status 1"
+# Every mode gives the same reason, naming the way out (other tests' servers may come and go,
+# which the reason names), and a window id is named as typed.
+for mode in "" --root --fit "--window-id 0x2A00007"; do
+  run_refused_on unset $mode
+  [ "$rc" = 1 ] && grep -q ": no display.*; --record FILE.gif needs no display$" "$case_dir/err"
+  judge "${mode:-the default run} with no DISPLAY: no display, and --record named as the way out"
+done
+grep -qF "cannot draw into window '0x2A00007'" "$case_dir/err"
+judge "--window-id 0x2A00007: named as typed"
 run_refused_on unset --version
 [ "$rc" = 0 ] && [ ! -s "$case_dir/err" ] && grep -q "^inkstrip " "$case_dir/out"
 judge "--version needs no display"
@@ -87,6 +98,16 @@ for refused in "1 cannot use 'missing.bmp': No such file or directory|--sprite m
     [ "$(left_in "$case_dir")" = "ball4.bmp err odd.bmp out " ]
   judge "$words: refused with status ${expected%% *} before any display, for its own reason"
 done
+
+# The default run's screenshot goes to the working directory: one that takes no new file is
+# refused before the display, not after the press, when the screenshot would be lost.
+new_case gone_directory
+mkdir "$case_dir/gone"
+(cd "$case_dir/gone" && rmdir "$case_dir/gone" && unset DISPLAY &&
+  exec timeout -k 5 20 "$prog" --ink red >"$case_dir/out" 2>"$case_dir/err")
+rc=$?
+[ "$rc" = 1 ] && grep -q "^inkstrip: cannot write 'dump.bmp': cannot make a new file" "$case_dir/err"
+judge "the default run in a directory that takes no file: refused before any display"
 
 new_case display_nowhere
 run_refused_on :4999
