@@ -117,9 +117,15 @@ bool Grab() {
   return true;
 }
 
+// A video's writer takes the rows as it converts them, and nothing when the screen is the same.
 void Put(double seconds) {
-  if (!Grab()) return;
-  rec.error = rec.writer->put(rec.frame, seconds);
+  if (rec.writer->putrows) {
+    rec.error = rec.writer->putrows(rec.changed ? FrameRow : nullptr, seconds);
+    rec.changed = false;
+  } else {
+    if (!Grab()) return;
+    rec.error = rec.writer->put(rec.frame, seconds);
+  }
   ++rec.taken;
   rec.sinceframe = 0;
 }
