@@ -112,6 +112,12 @@ void FramedRow(int y, int w, int h, Pixel* out) {
   if (y < top || y >= top + screen->h) return;
   // The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
   const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y - top]);
+  if (_rgb_r_shift_32 == 16 && _rgb_g_shift_32 == 8 && _rgb_b_shift_32 == 0) {
+    // The usual layout is already the frame's: only the top byte goes, in a loop the compiler
+    // can vectorize, where the shifts read at run time each pixel would keep it from that.
+    for (int x = 0; x < screen->w; ++x) out[left + x] = line[x] & 0xFFFFFF;
+    return;
+  }
   for (int x = 0; x < screen->w; ++x) {
     const int c = static_cast<int>(line[x]);
     out[left + x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));

@@ -81,19 +81,21 @@ int StripPhase() { return static_cast<int>(StripMoved(stripmoves) % 2); }
 // At full size the paper is the black pixels; at half size a pixel is as opaque as the share of
 // its four that hold ink.
 void FrameRow(int y, Pixel* out) {
+  if (!rec.shape.half) {
+    FramedRow(y, rec.shape.width, rec.shape.height, out);
+    if (!rec.shape.alpha) return;
+    for (int x = 0; x < rec.shape.width; ++x)
+      if (out[x] != 0) out[x] = WithAlpha(out[x], kAlphaOpaque);
+    return;
+  }
   static std::vector<Pixel> two[2];
-  for (int k = 0; k < (rec.shape.half ? 2 : 1); ++k) {
+  for (int k = 0; k < 2; ++k) {
     two[k].resize(static_cast<std::size_t>(FullWidth()) + 1);
-    FramedRow((rec.shape.half ? 2 * y : y) + k, FullWidth(), FullHeight(), two[k].data());
+    FramedRow(2 * y + k, FullWidth(), FullHeight(), two[k].data());
     two[k][FullWidth()] = PixelOf(paper);
   }
-  const int phase = rec.shape.half ? StripPhase() : 0;
+  const int phase = StripPhase();
   for (int x = 0; x < rec.shape.width; ++x) {
-    if (!rec.shape.half) {
-      const Pixel p = two[0][x];
-      out[x] = rec.shape.alpha && p != 0 ? WithAlpha(p, kAlphaOpaque) : p;
-      continue;
-    }
     const Pixel* top = &two[0][2 * x + phase];
     const Pixel* bottom = &two[1][2 * x + phase];
     const Pixel four[4] = {top[0], top[1], bottom[0], bottom[1]};
@@ -178,6 +180,7 @@ int Recorded(DescriptorSink* sink) {
   Mode recording;
   recording.curvestart = OnCurve;
   recording.stampmade = OnStamp;
+  recording.scroll = rec.plan.scroll;
   RunIn(recording, rec.pass);
   int frames = 0;
   if (rec.taken > 0 && !rec.error && !stopsignal) {

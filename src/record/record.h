@@ -23,6 +23,8 @@ struct RecordPlan {
   bool half = false;         // half size each way, each pixel the average of four
   bool transparent = false;  // the black paper left transparent, the ink alone opaque
   int width = 0, height = 0;  // the frames' size, the screen in their middle; 0: the screen's
+  // Moves the strip left in place of copying the screen, as a sheet under it does; or null.
+  void (*scroll)(int pixels) = nullptr;
 };
 
 // The endings --record takes, and what each makes.

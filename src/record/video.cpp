@@ -51,15 +51,28 @@ struct Codec {
 // tuning changed neither bytes nor dB on this pass, and is kept for pens and texts it may help.
 constexpr Codec kVp9 = {"webm", "libvpx-vp9",
                         "deadline=good:cpu-used=4:crf=30:b=0:tune-content=screen:lag-in-frames=0:"
-                        "aq-mode=0",
+                        "aq-mode=0:threads=auto:row-mt=1",
                         ""};
 constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, ""};
+// Above 1920x1080 each frame costs the encoders four times as much at 4K, so they work faster
+// there: VP9 at speed 6, H.264 at x264's veryfast preset (docs/recording.md has the times).
+constexpr const char* kVp9Large =
+    "deadline=good:cpu-used=6:crf=30:b=0:tune-content=screen:lag-in-frames=0:aq-mode=0:"
+    "threads=auto:row-mt=1";
+constexpr Codec kVp9Big = {"webm", kVp9.encoder, kVp9Large, ""};
+constexpr Codec kVp9MkvBig = {"matroska", kVp9.encoder, kVp9Large, ""};
 // H.264: yuv420p as every player takes it, the index at the front so a browser plays the file
 // while it loads. x264's default look-ahead of 30 frames took 57 MB more memory than 10 for the
 // same bytes; crf 22 fell to 37.2 dB, 20 gives 37.8 dB in 168 KiB; the slower presets gained
 // under 2% for 10 MB more.
-constexpr Codec kH264 = {"mp4", "libx264", "preset=fast:crf=20:tune=animation:rc-lookahead=10",
+// Every encoder runs as many threads as it sees fit for the machine's processors.
+constexpr Codec kH264 = {"mp4", "libx264",
+                         "preset=fast:crf=20:tune=animation:rc-lookahead=10:threads=auto",
                          "movflags=+faststart"};
+constexpr Codec kH264Big = {"mp4", kH264.encoder,
+                            "preset=veryfast:crf=20:tune=animation:rc-lookahead=10:threads=auto",
+                            kH264.muxing};
+constexpr long kLargestOrdinary = 1920L * 1080;  // pixels of a frame encoded at the usual speed
 
 // A keyframe every 10 s: a player seeks to within that. A full-size keyframe of a screen with
 // writing costs about 13 KB, an eighth of the script's WebM, so one every 4 or 5 s made the
@@ -493,9 +506,19 @@ int Begin(const Codec& kind, DescriptorSink* sink, const FrameShape& shape) {
 
 std::string Prepare(const FrameShape&) { return LoadAvLibs(); }
 
-int BeginWebm(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9, sink, shape); }
-int BeginMp4(DescriptorSink* sink, const FrameShape& shape) { return Begin(kH264, sink, shape); }
-int BeginMkv(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9Mkv, sink, shape); }
+const Codec& BySize(const FrameShape& shape, const Codec& ordinary, const Codec& big) {
+  return static_cast<long>(shape.width) * shape.height > kLargestOrdinary ? big : ordinary;
+}
+
+int BeginWebm(DescriptorSink* sink, const FrameShape& shape) {
+  return Begin(BySize(shape, kVp9, kVp9Big), sink, shape);
+}
+int BeginMp4(DescriptorSink* sink, const FrameShape& shape) {
+  return Begin(BySize(shape, kH264, kH264Big), sink, shape);
+}
+int BeginMkv(DescriptorSink* sink, const FrameShape& shape) {
+  return Begin(BySize(shape, kVp9Mkv, kVp9MkvBig), sink, shape);
+}
 
 // Of the pictures, one that neither the queue nor the encoder still holds.
 AVFrame* Free(const Encoding* e) {
