@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -100,6 +101,29 @@ void AddGridAverages(BITMAP* pen, Pixel background, ColourSet* set) {
         }
 }
 
+// The two layouts of 32-bit pixels the library uses, red last (with no system driver) or first,
+// copied four at a time in vector registers: a frame of 3840x2160 passes through here 30 times a
+// second of the pass, and the compiler does not vectorize a loop of unknown length at -O2.
+using Four = std::uint32_t __attribute__((vector_size(16)));
+
+template <bool kSwapped, typename T>
+T Reordered(T c) {
+  if (kSwapped) return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+  return c & 0xFFFFFFu;
+}
+
+template <bool kSwapped>
+void Reorder(const std::uint32_t* from, int n, Pixel* to) {
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Four c;
+    std::memcpy(&c, from + x, sizeof c);
+    c = Reordered<kSwapped>(c);
+    std::memcpy(to + x, &c, sizeof c);
+  }
+  for (; x < n; ++x) to[x] = Reordered<kSwapped>(from[x]);
+}
+
 }  // namespace
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
@@ -108,19 +132,20 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
 
 void FramedRow(int y, int w, int h, Pixel* out) {
   const int left = (w - screen->w) / 2, top = (h - screen->h) / 2;
-  std::fill(out, out + w, 0);
-  if (y < top || y >= top + screen->h) return;
-  // The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
-  const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y - top]);
-  if (_rgb_r_shift_32 == 16 && _rgb_g_shift_32 == 8 && _rgb_b_shift_32 == 0) {
-    // The usual layout is already the frame's: only the top byte goes, in a loop the compiler
-    // can vectorize, where the shifts read at run time each pixel would keep it from that.
-    for (int x = 0; x < screen->w; ++x) out[left + x] = line[x] & 0xFFFFFF;
+  if (y < top || y >= top + screen->h) {
+    std::fill(out, out + w, 0);
     return;
   }
+  std::fill(out, out + left, 0);
+  std::fill(out + left + screen->w, out + w, 0);
+  // The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
+  const auto* line = reinterpret_cast<const std::uint32_t*>(screen->line[y - top]);
+  const int r = _rgb_r_shift_32, g = _rgb_g_shift_32, b = _rgb_b_shift_32;
+  if (r == 0 && g == 8 && b == 16) return Reorder<true>(line, screen->w, out + left);
+  if (r == 16 && g == 8 && b == 0) return Reorder<false>(line, screen->w, out + left);
   for (int x = 0; x < screen->w; ++x) {
-    const int c = static_cast<int>(line[x]);
-    out[left + x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
+    const std::uint32_t c = line[x];
+    out[left + x] = (c >> r & 0xFF) << 16 | (c >> g & 0xFF) << 8 | (c >> b & 0xFF);
   }
 }
 

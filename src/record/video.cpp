@@ -263,7 +263,7 @@ int OpenCodec(Encoding* e, const Codec& kind) {
   // alpha byte is not read for a picture without alpha.
   e->scale = av.sws_getContext(
       e->shape.width, e->shape.height, AV_PIX_FMT_RGB32, e->shape.width, e->shape.height, to,
-      SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
+      SWS_AREA | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
   if (!e->scale || !(e->packet = av.av_packet_alloc())) return ENOMEM;
   for (AVFrame*& picture : e->pictures)
     if (!(picture = NewPicture(to, e->shape))) return ENOMEM;
