@@ -261,9 +261,9 @@ int OpenCodec(Encoding* e, const Codec& kind) {
   e->stream->codecpar->format = to;  // which marks the track as carrying alpha
   // Read as RGB32 with or without alpha: libswscale's vector code takes that, not 0RGB32, and the
   // alpha byte is not read for a picture without alpha.
-  e->scale = av.sws_getContext(
-      e->shape.width, e->shape.height, AV_PIX_FMT_RGB32, e->shape.width, e->shape.height, to,
-      SWS_AREA | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
+  e->scale = av.sws_getContext(e->shape.width, e->shape.height, AV_PIX_FMT_RGB32, e->shape.width,
+                               e->shape.height, to, SWS_AREA | SWS_FULL_CHR_H_INP, nullptr, nullptr,
+                               nullptr);
   if (!e->scale || !(e->packet = av.av_packet_alloc())) return ENOMEM;
   for (AVFrame*& picture : e->pictures)
     if (!(picture = NewPicture(to, e->shape))) return ENOMEM;
