@@ -204,6 +204,7 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.half = options.half;
   plan.transparent = options.transparent;
   plan.ink = options.ink ? OffMask(*options.ink) : Scripted(*in) ? kBallInk : kPenColour;
+  plan.scroll = MoveSheet;
   const Pass pass = PassFor(options, in);
   plan.stamps = ExpectedStamps(*in);
   if (FeedOpen(in->words.feed))
@@ -218,11 +219,13 @@ bool RecordWith(const Options& options, Inputs* in) {
 // The library comes first here, since it opens no display, so that the signals are caught while
 // a large pen is read, loaded and its colours gathered, which the library cannot cut short. Until
 // the recording has a file there is nothing to tidy up: a signal ends the program at once. A
-// recording of another size is drawn at its scale, as a scaled screen is.
+// recording of another size is drawn at its scale, as a scaled screen is, and on a sheet, which
+// saves the copy of the whole screen at each move of the strip.
 int Record(const Options& options) {
   if (options.videow) ScaleToFit(options.videow, options.videoh);
   if (!StartMemoryScreen()) return 1;
   LayPaper(options);
+  if (!StartSheet()) return 1;
   StopAtOnce(true);
   CatchStopSignals();
   Inputs in;
@@ -232,7 +235,7 @@ int Record(const Options& options) {
     destroy_bitmap(ball);
   }
   StopAtOnce(false);
-  destroy_bitmap(screen);
+  EndSheet();
   allegro_exit();
   return recorded ? 0 : 1;
 }

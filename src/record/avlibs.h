@@ -19,8 +19,10 @@ extern "C" {
   F(avutil, av_dict_parse_string)             \
   F(avutil, av_dict_set)                      \
   F(avutil, av_frame_alloc)                   \
+  F(avutil, av_frame_clone)                   \
   F(avutil, av_frame_free)                    \
   F(avutil, av_frame_get_buffer)              \
+  F(avutil, av_frame_is_writable)             \
   F(avutil, av_frame_make_writable)           \
   F(avutil, av_frame_ref)                     \
   F(avutil, av_frame_unref)                   \

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -100,6 +101,29 @@ void AddGridAverages(BITMAP* pen, Pixel background, ColourSet* set) {
         }
 }
 
+// The two layouts of 32-bit pixels the library uses, red last (with no system driver) or first,
+// copied four at a time in vector registers: a frame of 3840x2160 passes through here 30 times a
+// second of the pass, and the compiler does not vectorize a loop of unknown length at -O2.
+using Four = std::uint32_t __attribute__((vector_size(16)));
+
+template <bool kSwapped, typename T>
+T Reordered(T c) {
+  if (kSwapped) return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
+  return c & 0xFFFFFFu;
+}
+
+template <bool kSwapped>
+void Reorder(const std::uint32_t* from, int n, Pixel* to) {
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Four c;
+    std::memcpy(&c, from + x, sizeof c);
+    c = Reordered<kSwapped>(c);
+    std::memcpy(to + x, &c, sizeof c);
+  }
+  for (; x < n; ++x) to[x] = Reordered<kSwapped>(from[x]);
+}
+
 }  // namespace
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
@@ -108,10 +132,13 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
 
 // The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
 void RowOfScreen(int y, Pixel* out) {
-  const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y]);
+  const auto* line = reinterpret_cast<const std::uint32_t*>(screen->line[y]);
+  const int r = _rgb_r_shift_32, g = _rgb_g_shift_32, b = _rgb_b_shift_32;
+  if (r == 0 && g == 8 && b == 16) return Reorder<true>(line, screen->w, out);
+  if (r == 16 && g == 8 && b == 0) return Reorder<false>(line, screen->w, out);
   for (int x = 0; x < screen->w; ++x) {
-    const int c = static_cast<int>(line[x]);
-    out[x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
+    const std::uint32_t c = line[x];
+    out[x] = (c >> r & 0xFF) << 16 | (c >> g & 0xFF) << 8 | (c >> b & 0xFF);
   }
 }
 

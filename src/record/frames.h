@@ -18,6 +18,9 @@ struct FrameShape {
   bool alpha = false;  // the paper transparent
 };
 
+// Writes row y of the frame as the screen stands, width pixels, into out.
+using RowMaker = void (*)(int y, Pixel* out);
+
 // A writer of one kind of file. Each call returns 0 or an errno (ECANCELED: a stop signal).
 // close is always called last, once, with whether the file is wanted.
 struct FrameWriter {
@@ -32,6 +35,10 @@ struct FrameWriter {
   // sink->total, and frames says how many it holds.
   int (*finish)(double seconds, int* frames);
   void (*close)(bool wanted);
+  // Instead of put, where a writer has it: the frame taken row by row as the writer converts it,
+  // so that no whole copy of the screen is kept; rows is null when the screen has not changed
+  // since the frame before.
+  int (*putrows)(RowMaker rows, double seconds) = nullptr;
 };
 
 extern const FrameWriter kGifWriter;

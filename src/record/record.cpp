@@ -85,19 +85,21 @@ int StripPhase() { return static_cast<int>(StripMoved(stripmoves) % 2); }
 // At full size the paper is the black pixels; at half size a pixel is as opaque as the share of
 // its four that hold ink.
 void FrameRow(int y, Pixel* out) {
+  if (!rec.shape.half) {
+    RowOfScreen(y, out);
+    if (!rec.shape.alpha) return;
+    for (int x = 0; x < rec.shape.width; ++x)
+      if (out[x] != 0) out[x] = WithAlpha(out[x], kAlphaOpaque);
+    return;
+  }
   static std::vector<Pixel> two[2];
-  for (int k = 0; k < (rec.shape.half ? 2 : 1); ++k) {
+  for (int k = 0; k < 2; ++k) {
     two[k].resize(static_cast<std::size_t>(screen->w) + 1);
-    RowOfScreen((rec.shape.half ? 2 * y : y) + k, two[k].data());
+    RowOfScreen(2 * y + k, two[k].data());
     two[k][screen->w] = PixelOf(paper);
   }
-  const int phase = rec.shape.half ? StripPhase() : 0;
+  const int phase = StripPhase();
   for (int x = 0; x < rec.shape.width; ++x) {
-    if (!rec.shape.half) {
-      const Pixel p = two[0][x];
-      out[x] = rec.shape.alpha && p != 0 ? WithAlpha(p, kAlphaOpaque) : p;
-      continue;
-    }
     const Pixel* top = &two[0][2 * x + phase];
     const Pixel* bottom = &two[1][2 * x + phase];
     const Pixel four[4] = {top[0], top[1], bottom[0], bottom[1]};
@@ -121,9 +123,15 @@ bool Grab() {
   return true;
 }
 
+// A video's writer takes the rows as it converts them, and nothing when the screen is the same.
 void Put(double seconds) {
-  if (!Grab()) return;
-  rec.error = rec.writer->put(rec.frame, seconds);
+  if (rec.writer->putrows) {
+    rec.error = rec.writer->putrows(rec.changed ? FrameRow : nullptr, seconds);
+    rec.changed = false;
+  } else {
+    if (!Grab()) return;
+    rec.error = rec.writer->put(rec.frame, seconds);
+  }
   ++rec.taken;
   rec.sinceframe = 0;
 }
@@ -178,6 +186,7 @@ int Recorded(DescriptorSink* sink) {
   Mode recording;
   recording.curvestart = OnCurve;
   recording.stampmade = OnStamp;
+  recording.scroll = rec.plan.scroll;
   RunIn(recording, rec.pass);
   int frames = 0;
   if (rec.taken > 0 && !rec.error && !stopsignal) {

@@ -27,6 +27,8 @@ struct RecordPlan {
   Colour ink = kBallInk;  // an SVG's line: the pen's ink, as the user named it
   long long stamps = 0;  // the pass's stamps, as far as known ahead, for progress; 0: not known
   std::string waiting;   // what the pass waits for before it can end, said once; "": nothing
+  // Moves the strip left in place of copying the screen, as a sheet under it does; or null.
+  void (*scroll)(int pixels) = nullptr;
 };
 
 // The endings --record takes, and what each makes.

@@ -1,6 +1,7 @@
-// The video writers: frames go through a short queue to an encoder thread, which converts them
-// to YUV with libswscale, encodes them with libavcodec and muxes them with libavformat straight
-// into the private file, so memory stays the same however long the pass. A stop signal never
+// The video writers: the drawing converts each frame to YUV with libswscale, a band of rows at a
+// time, and hands it through a short queue to an encoder thread, which encodes it with libavcodec
+// and muxes it with libavformat straight into the private file, so memory stays the same however
+// long the pass. A stop signal never
 // waits for the encoder: the file is let go at once and the thread ends on its own. A
 // transparent video's alpha is encoded after its colour, by a second encoder, from spools.
 #include "video.h"
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -50,24 +52,42 @@ struct Codec {
 // tuning changed neither bytes nor dB on this pass, and is kept for pens and texts it may help.
 constexpr Codec kVp9 = {"webm", "libvpx-vp9",
                         "deadline=good:cpu-used=4:crf=30:b=0:tune-content=screen:lag-in-frames=0:"
-                        "aq-mode=0",
+                        "aq-mode=0:threads=auto:row-mt=1",
                         ""};
 constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, ""};
+// Above 1920x1080 each frame costs the encoders four times as much at 4K, so they work faster
+// there: VP9 at speed 6, H.264 at x264's veryfast preset (docs/recording.md has the times).
+constexpr const char* kVp9Large =
+    "deadline=good:cpu-used=6:crf=30:b=0:tune-content=screen:lag-in-frames=0:aq-mode=0:"
+    "threads=auto:row-mt=1";
+constexpr Codec kVp9Big = {"webm", kVp9.encoder, kVp9Large, ""};
+constexpr Codec kVp9MkvBig = {"matroska", kVp9.encoder, kVp9Large, ""};
 // H.264: yuv420p as every player takes it, the index at the front so a browser plays the file
 // while it loads. x264's default look-ahead of 30 frames took 57 MB more memory than 10 for the
 // same bytes; crf 22 fell to 37.2 dB, 20 gives 37.8 dB in 168 KiB; the slower presets gained
 // under 2% for 10 MB more.
-// force-cfr marks the stream's frame rate as fixed, as it is.
+// Every encoder runs as many threads as it sees fit for the machine's processors; force-cfr marks
+// the stream's frame rate as fixed, as it is.
 constexpr Codec kH264 = {"mp4", "libx264",
-                         "preset=fast:crf=20:tune=animation:rc-lookahead=10:"
+                         "preset=fast:crf=20:tune=animation:rc-lookahead=10:threads=auto:"
                          "x264-params=force-cfr=1",
                          "movflags=+faststart"};
+constexpr Codec kH264Big = {"mp4", kH264.encoder,
+                            "preset=veryfast:crf=20:tune=animation:rc-lookahead=10:threads=auto:"
+                            "x264-params=force-cfr=1",
+                            kH264.muxing};
+constexpr long kLargestOrdinary = 1920L * 1080;  // pixels of a frame encoded at the usual speed
 
 // A keyframe every 10 s: a player seeks to within that. A full-size keyframe of a screen with
 // writing costs about 13 KB, an eighth of the script's WebM, so one every 4 or 5 s made the
 // script's and the text's passes that much larger.
 constexpr int kKeyframeEvery = 10 * kVideoFps;  // frames
-constexpr int kQueueFrames = 2;                 // frames waiting for the encoder at most
+// The encoders keep their own frames in flight (x264's look-ahead and frame threads), so one
+// picture waiting is enough to keep them busy; the drawing converts the next meanwhile into a
+// third. Each picture is 12 MB at 3840x2160.
+constexpr int kQueueFrames = 1;  // pictures waiting for the encoder at most
+constexpr int kPictures = kQueueFrames + 2;
+constexpr int kBandRows = 16;  // rows of the screen converted at a time
 constexpr int kIoBufferBytes = 64 * 1024;
 constexpr auto kLookAgain = std::chrono::milliseconds(5);  // how often a wait sees a stop
 constexpr auto kStopWait = std::chrono::milliseconds(10);  // a stop waits this long for the thread
@@ -106,21 +126,24 @@ struct Encoding {
   // The queue, under lock.
   std::mutex lock;
   std::condition_variable moved;
-  std::deque<Frame> queue;
-  std::vector<Frame> spare;  // frames the encoder is done with, for the drawing to fill again
-  bool ended = false;        // no more frames come
-  bool quit = false;         // the file is let go: stop at once
-  bool done = false;         // the thread has finished
-  int error = 0;             // errno that ended the encoding
-  int frames = 0;            // encoded
+  std::deque<AVFrame*> queue;  // each a reference to one of the pictures
+  bool ended = false;          // no more frames come
+  bool quit = false;           // the file is let go: stop at once
+  bool done = false;           // the thread has finished
+  int error = 0;               // errno that ended the encoding
+  int frames = 0;              // encoded
 
   FrameShape shape;
   AVFormatContext* format = nullptr;
   AVCodecContext* codec = nullptr;
   AVStream* stream = nullptr;
-  SwsContext* scale = nullptr;
-  AVFrame* picture = nullptr;
   AVPacket* packet = nullptr;
+
+  // The drawing's side: the pictures it converts the screen into, through a band of rows.
+  SwsContext* scale = nullptr;
+  AVFrame* pictures[kPictures] = {};
+  AVFrame* last = nullptr;  // of them, the one last put
+  std::vector<Pixel> band;
 
   // With alpha: the frame the encoder is given (the picture less its alpha plane, then each
   // alpha plane), and the spools the alpha's encoder reads once the colour's is gone.
@@ -134,8 +157,8 @@ struct Encoding {
   int paired = 0;    // of them, joined to their alpha and written
 
   ~Encoding() {
-    av.sws_freeContext(scale);
-    av.av_frame_free(&picture);
+    FreePictures();
+    for (AVFrame* queued : queue) av.av_frame_free(&queued);
     av.av_frame_free(&given);
     av.av_packet_free(&packet);
     av.av_packet_free(&joined);
@@ -147,6 +170,14 @@ struct Encoding {
       av.avio_context_free(&format->pb);
       av.avformat_free_context(format);
     }
+  }
+
+  void FreePictures() {
+    av.sws_freeContext(scale);
+    scale = nullptr;
+    for (AVFrame*& picture : pictures) av.av_frame_free(&picture);
+    last = nullptr;
+    band = std::vector<Pixel>();
   }
 };
 
@@ -193,7 +224,6 @@ void Describe(AVCodecContext* c, const FrameShape& shape) {
   c->time_base = {1, kVideoFps};
   c->framerate = {kVideoFps, 1};
   c->gop_size = kKeyframeEvery;
-  c->thread_count = 1;
   c->pix_fmt = AV_PIX_FMT_YUV420P;  // alpha is a stream of its own
   TagColours(c, shape);
 }
@@ -250,12 +280,15 @@ int OpenCodec(Encoding* e, const Codec& kind) {
     return ErrnoOf(err);
   const AVPixelFormat to = e->shape.alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
   e->stream->codecpar->format = to;  // which marks the track as carrying alpha
-  const AVPixelFormat from = e->shape.alpha ? AV_PIX_FMT_RGB32 : AV_PIX_FMT_0RGB32;
-  e->scale = av.sws_getContext(
-      e->shape.width, e->shape.height, from, e->shape.width, e->shape.height, to,
-      SWS_AREA | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, nullptr, nullptr, nullptr);
-  if (!e->scale || !(e->picture = NewPicture(to, e->shape)) || !(e->packet = av.av_packet_alloc()))
-    return ENOMEM;
+  // Read as RGB32 with or without alpha: libswscale's vector code takes that, not 0RGB32, and the
+  // alpha byte is not read for a picture without alpha.
+  e->scale = av.sws_getContext(e->shape.width, e->shape.height, AV_PIX_FMT_RGB32, e->shape.width,
+                               e->shape.height, to, SWS_AREA | SWS_FULL_CHR_H_INP, nullptr, nullptr,
+                               nullptr);
+  if (!e->scale || !(e->packet = av.av_packet_alloc())) return ENOMEM;
+  for (AVFrame*& picture : e->pictures)
+    if (!(picture = NewPicture(to, e->shape))) return ENOMEM;
+  e->band.resize(static_cast<std::size_t>(e->shape.width) * kBandRows);
   ConvertBy(e->scale, e->shape);
   e->kind = &kind;
   return e->shape.alpha ? OpenSpools(e) : 0;
@@ -367,11 +400,11 @@ int Send(Encoding* e, AVFrame* frame) {
 
 // The alpha plane to its spool, and the colour to the encoder: the picture less its alpha plane,
 // shared with the encoder, not copied.
-int SendColour(Encoding* e) {
-  if (const int err = KeepPlane(&e->planes, e->picture->data[3], e->picture->linesize[3],
-                                e->shape.width, e->shape.height))
+int SendColour(Encoding* e, AVFrame* picture) {
+  if (const int err = KeepPlane(&e->planes, picture->data[3], picture->linesize[3], e->shape.width,
+                                e->shape.height))
     return err;
-  if (const int err = av.av_frame_ref(e->given, e->picture); err < 0) return ErrnoOf(err);
+  if (const int err = av.av_frame_ref(e->given, picture); err < 0) return ErrnoOf(err);
   e->given->format = AV_PIX_FMT_YUV420P;
   e->given->data[3] = nullptr;
   e->given->linesize[3] = 0;
@@ -380,14 +413,10 @@ int SendColour(Encoding* e) {
   return err;
 }
 
-int Encode(Encoding* e, const Frame& frame) {
-  if (const int err = av.av_frame_make_writable(e->picture); err < 0) return ErrnoOf(err);
-  const std::uint8_t* from[1] = {reinterpret_cast<const std::uint8_t*>(frame.data())};
-  const int stride[1] = {e->shape.width * static_cast<int>(sizeof(Pixel))};
-  av.sws_scale(e->scale, from, stride, 0, e->shape.height, e->picture->data, e->picture->linesize);
-  e->picture->pts = e->frames;
+int Encode(Encoding* e, AVFrame* picture) {
+  picture->pts = e->frames;
   ++e->frames;
-  return e->shape.alpha ? SendColour(e) : Send(e, e->picture);
+  return e->shape.alpha ? SendColour(e, picture) : Send(e, picture);
 }
 
 bool Quitting(Encoding* e) {
@@ -399,10 +428,8 @@ bool Quitting(Encoding* e) {
 int OpenAlpha(Encoding* e) {
   av.avcodec_free_context(&e->codec);
   av.av_frame_free(&e->given);
-  av.av_frame_free(&e->picture);
-  av.sws_freeContext(e->scale);
-  e->scale = nullptr;
-  malloc_trim(0);  // the colour encoder's heap back to the system, not kept beside the alpha's
+  e->FreePictures();  // the drawing has put its last frame
+  malloc_trim(0);     // the colour encoder's heap back to the system, not kept beside the alpha's
   if (const int err = RewindPlanes(&e->planes)) return err;
   if (lseek(e->packets, 0, SEEK_SET) != 0) return errno;
   if (!(e->joined = av.av_packet_alloc())) return ENOMEM;
@@ -441,12 +468,17 @@ int Complete(Encoding* e) {
   return MuxError(e, av.av_write_trailer(e->format));
 }
 
-// The next frame to encode, or nothing when the frames have ended or the file is let go.
-bool Next(Encoding* e, Frame* frame) {
+struct FreeFrame {
+  void operator()(AVFrame* frame) const { av.av_frame_free(&frame); }
+};
+using Queued = std::unique_ptr<AVFrame, FreeFrame>;
+
+// The next picture to encode, or nothing when the frames have ended or the file is let go.
+bool Next(Encoding* e, Queued* picture) {
   std::unique_lock<std::mutex> held(e->lock);
   e->moved.wait(held, [e] { return e->quit || e->ended || !e->queue.empty(); });
   if (e->quit || e->queue.empty()) return false;
-  *frame = std::move(e->queue.front());
+  picture->reset(e->queue.front());
   e->queue.pop_front();
   e->moved.notify_all();
   return true;
@@ -458,11 +490,12 @@ void Encoder(std::shared_ptr<Encoding> e) {
   pthread_sigmask(SIG_BLOCK, &all, nullptr);  // the drawing answers the signals
   int err = 0;
   try {
-    Frame frame;
-    while (!err && Next(e.get(), &frame)) {
-      err = Encode(e.get(), frame);
+    Queued picture;
+    while (!err && Next(e.get(), &picture)) {
+      err = Encode(e.get(), picture.get());
+      picture.reset();  // the drawing may convert into it again
       const std::lock_guard<std::mutex> hold(e->lock);
-      e->spare.push_back(std::move(frame));
+      e->moved.notify_all();
     }
     if (!err && !Quitting(e.get())) err = Complete(e.get());
   } catch (const std::bad_alloc&) {
@@ -495,34 +528,71 @@ int Begin(const Codec& kind, DescriptorSink* sink, const FrameShape& shape) {
 
 std::string Prepare(const FrameShape&) { return LoadAvLibs(); }
 
-int BeginWebm(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9, sink, shape); }
-int BeginMp4(DescriptorSink* sink, const FrameShape& shape) { return Begin(kH264, sink, shape); }
-int BeginMkv(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9Mkv, sink, shape); }
+const Codec& BySize(const FrameShape& shape, const Codec& ordinary, const Codec& big) {
+  return static_cast<long>(shape.width) * shape.height > kLargestOrdinary ? big : ordinary;
+}
 
-// Waits, seeing a stop signal, until the encoder has room for a frame or has finished.
-int AwaitEncoder(std::unique_lock<std::mutex>* held, bool finishing) {
+int BeginWebm(DescriptorSink* sink, const FrameShape& shape) {
+  return Begin(BySize(shape, kVp9, kVp9Big), sink, shape);
+}
+int BeginMp4(DescriptorSink* sink, const FrameShape& shape) {
+  return Begin(BySize(shape, kH264, kH264Big), sink, shape);
+}
+int BeginMkv(DescriptorSink* sink, const FrameShape& shape) {
+  return Begin(BySize(shape, kVp9Mkv, kVp9MkvBig), sink, shape);
+}
+
+// Of the pictures, one that neither the queue nor the encoder still holds.
+AVFrame* Free(const Encoding* e) {
+  for (AVFrame* picture : e->pictures)
+    if (av.av_frame_is_writable(picture)) return picture;
+  return nullptr;
+}
+
+// Waits, seeing a stop signal, until the encoder has finished or, while not finishing, has room
+// in its queue and, when one is asked for, a free picture.
+int AwaitEncoder(std::unique_lock<std::mutex>* held, bool finishing, AVFrame** picture = nullptr) {
   Encoding* e = current.get();
   for (;;) {
     if (e->done) return e->error ? e->error : (finishing ? 0 : EIO);
-    if (!finishing && e->queue.size() < kQueueFrames) return 0;
+    if (!finishing && e->queue.size() < kQueueFrames && (!picture || (*picture = Free(e))))
+      return 0;
     if (stopsignal) return ECANCELED;
     e->moved.wait_for(*held, kLookAgain);
   }
 }
 
-int Put(const Frame& frame, double) {
+// The screen into the picture a band of rows at a time, so its RGB is never whole in memory.
+int Convert(Encoding* e, RowMaker rows, AVFrame* picture) {
+  const int width = e->shape.width;
+  const int stride[1] = {width * static_cast<int>(sizeof(Pixel))};
+  const std::uint8_t* from[1] = {reinterpret_cast<const std::uint8_t*>(e->band.data())};
+  for (int top = 0; top < e->shape.height; top += kBandRows) {
+    if (stopsignal) return ECANCELED;
+    const int n = std::min(kBandRows, e->shape.height - top);
+    for (int y = 0; y < n; ++y) rows(top + y, &e->band[static_cast<std::size_t>(y) * width]);
+    if (av.sws_scale(e->scale, from, stride, top, n, picture->data, picture->linesize) < 0)
+      return ENOMEM;
+  }
+  return 0;
+}
+
+// A changed screen is converted into a free picture; an unchanged one is the last picture again.
+int PutRows(RowMaker rows, double) {
   Encoding* e = current.get();
   std::unique_lock<std::mutex> held(e->lock);
-  if (const int err = AwaitEncoder(&held, false)) return err;
-  Frame copy;
-  if (!e->spare.empty()) {
-    copy = std::move(e->spare.back());
-    e->spare.pop_back();
+  AVFrame* picture = nullptr;
+  if (const int err = AwaitEncoder(&held, false, rows ? &picture : nullptr)) return err;
+  if (rows) {
+    held.unlock();
+    if (const int err = Convert(e, rows, picture)) return err;
+    held.lock();
+    e->last = picture;
   }
-  held.unlock();
-  copy.assign(frame.begin(), frame.end());
-  held.lock();
-  e->queue.push_back(std::move(copy));
+  if (!e->last) return EIO;
+  AVFrame* queued = av.av_frame_clone(e->last);
+  if (!queued) return ENOMEM;
+  e->queue.push_back(queued);
   e->moved.notify_all();
   return 0;
 }
@@ -566,6 +636,6 @@ void Close(bool wanted) {
 
 }  // namespace
 
-const FrameWriter kWebmWriter = {kVideoFps, Prepare, BeginWebm, Put, Finish, Close};
-const FrameWriter kMp4Writer = {kVideoFps, Prepare, BeginMp4, Put, Finish, Close};
-const FrameWriter kMkvWriter = {kVideoFps, Prepare, BeginMkv, Put, Finish, Close};
+const FrameWriter kWebmWriter = {kVideoFps, Prepare, BeginWebm, nullptr, Finish, Close, PutRows};
+const FrameWriter kMp4Writer = {kVideoFps, Prepare, BeginMp4, nullptr, Finish, Close, PutRows};
+const FrameWriter kMkvWriter = {kVideoFps, Prepare, BeginMkv, nullptr, Finish, Close, PutRows};
