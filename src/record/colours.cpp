@@ -107,12 +107,15 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
 }
 
 void FramedRow(int y, int w, int h, Pixel* out) {
-  const int left = (w - screen->w) / 2, top = (h - screen->h) / 2;
+  ScreenRow(y, (w - screen->w) / 2, (h - screen->h) / 2, w, out);
+}
+
+void ScreenRow(int y, int left, int top, int w, Pixel* out) {
   std::fill(out, out + w, 0);
   if (y < top || y >= top + screen->h) return;
   // The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
   const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y - top]);
-  for (int x = 0; x < screen->w; ++x) {
+  for (int x = std::max(0, -left); x < std::min(screen->w, w - left); ++x) {
     const int c = static_cast<int>(line[x]);
     out[left + x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
   }

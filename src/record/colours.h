@@ -21,6 +21,10 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 // smaller than the frame where the frame's shape is not the screen's.
 void FramedRow(int y, int w, int h, Pixel* out);
 
+// Row y of a frame w pixels wide with the screen's top-left corner at (left, top) in it, which may
+// be outside: what is not screen is black.
+void ScreenRow(int y, int left, int top, int w, Pixel* out);
+
 // A colour value of the screen as a pixel.
 Pixel PixelOf(int colour);
 

@@ -39,6 +39,7 @@ struct Recorder {
   long long stamps = 0;      // in the whole pass
   long long curves = 0;      // begun
   long long sinceframe = 0;  // stamps since the last frame, for a writer of curve starts
+  double rested = 0;         // seconds the pen rested lifted, the clock running on
   int samples = 1, stampsincurve = 0;
   int error = 0;  // errno that ended it
 };
@@ -58,11 +59,12 @@ FrameShape ShapeFor(const RecordPlan& plan) {
 
 // The moment of the next stamp, in seconds from the start of the pass.
 double Now() {
-  if (rec.plan.pace <= 0) return static_cast<double>(rec.stamps) / kStampsPerSecond;
-  if (rec.curves == 0) return 0;
+  if (rec.plan.pace <= 0) return static_cast<double>(rec.stamps) / kStampsPerSecond + rec.rested;
+  if (rec.curves == 0) return rec.rested;
   return (static_cast<double>(rec.curves - 1) +
           static_cast<double>(rec.stampsincurve) / rec.samples) /
-         rec.plan.pace;
+             rec.plan.pace +
+         rec.rested;
 }
 
 // The frame's width before halving: half size halves the screen itself.
@@ -84,7 +86,12 @@ void FrameRow(int y, Pixel* out) {
   static std::vector<Pixel> two[2];
   for (int k = 0; k < (rec.shape.half ? 2 : 1); ++k) {
     two[k].resize(static_cast<std::size_t>(FullWidth()) + 1);
-    FramedRow((rec.shape.half ? 2 * y : y) + k, FullWidth(), FullHeight(), two[k].data());
+    const int row = (rec.shape.half ? 2 * y : y) + k;
+    if (rec.plan.cropped) {
+      ScreenRow(row, -rec.plan.left, -rec.plan.top, FullWidth(), two[k].data());
+    } else {
+      FramedRow(row, FullWidth(), FullHeight(), two[k].data());
+    }
     two[k][FullWidth()] = PixelOf(paper);
   }
   const int phase = rec.shape.half ? StripPhase() : 0;
@@ -167,15 +174,30 @@ void Hold(double end) {
     Put(FrameTime(rec.taken));
 }
 
+// The screen as it stands stays while the pen rests: a frame of its own at the rest's start for
+// a writer of curve starts, every frame that falls in the rest for one of a steady rate.
+void OnRest(double seconds) {
+  if (Ended()) return;
+  if (rec.writer->fps == 0) {
+    if (rec.taken == 0 || rec.sinceframe > 0) Put(Now());
+  } else {
+    PutUntil(Now());
+  }
+  rec.rested += seconds;
+  if (rec.writer->fps > 0 && !Ended()) PutUntil(Now());
+  Ended();
+}
+
 int Recorded(DescriptorSink* sink) {
   if (const int err = rec.writer->begin(sink, rec.shape)) return err;
   Mode recording;
   recording.curvestart = OnCurve;
   recording.stampmade = OnStamp;
+  recording.rest = OnRest;
   RunIn(recording, rec.pass);
   int frames = 0;
   if (rec.taken > 0 && !rec.error && !stopsignal) {
-    const double end = Now() + kHoldLastSeconds;
+    const double end = Now() + rec.plan.hold;
     Hold(end);
     if (!rec.error && !stopsignal) rec.error = rec.writer->finish(end, &frames);
   }

@@ -12,7 +12,8 @@
 // fast enough to watch a pass in under five seconds, slow enough to follow the pen.
 constexpr double kDefaultCurvesPerSecond = 10;
 constexpr double kStampsPerSecond = kDefaultCurvesPerSecond * kSamples;
-constexpr double kHoldLastSeconds = 1;  // the finished screen stays this long at the end
+constexpr double kHoldLastSeconds =
+    1;  // the finished screen stays this long at the end, unless asked
 
 // A recording of text takes a frame this often, in stamps: one of the script's curves' worth.
 constexpr int kTextFrameStamps = kSamples;
@@ -22,8 +23,14 @@ struct RecordPlan {
   double pace = 0;           // curves a second the frames are timed at; 0: the default pace
   bool half = false;         // half size each way, each pixel the average of four
   bool transparent = false;  // the black paper left transparent, the ink alone opaque
-  int width = 0, height = 0;  // the frames' size, the screen in their middle; 0: the screen's
+  int width = 0, height = 0;       // the frames' size, the screen in their middle; 0: the screen's
+  double hold = kHoldLastSeconds;  // seconds the finished screen stays at the end
+  bool cropped = false;            // the frame is the screen's part from (left, top) instead
+  int left = 0, top = 0;
 };
+
+// The least frame a recording is cut to, pixels, as a video encoder takes it.
+constexpr int kLeastFrameW = 64, kLeastFrameH = 48;
 
 // The endings --record takes, and what each makes.
 enum class RecordKind { kNone, kGif, kWebm, kMp4, kMkv };
