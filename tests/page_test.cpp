@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cmdline.h"
 #include "font.h"
 #include "letters.h"
 #include "main3.h"
@@ -258,6 +259,67 @@ TEST_F(PageWritingTest, TheForeseenInkIsWhereThePenWrites) {
   EXPECT_LE(y0, rows.front().first);
   EXPECT_GE(y1, rows.back().second);
   EXPECT_LE(from - x0 + (to - x1) * -1 + rows.front().first - y0 + y1 - rows.back().second, 24);
+}
+
+// The page's options: a bad value or a companion they cannot go with is one line naming the
+// option and status 2; a line break in --text is taken only for a page.
+int ReadLine(std::vector<std::string> words, Options* options, std::string* err) {
+  words.insert(words.begin(), "inkstrip");
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  int status = 0;
+  *err = Captured(
+      2, [&] { status = ReadCommandLine(static_cast<int>(words.size()), argv.data(), options); });
+  return status;
+}
+
+TEST(PageOptionsTest, BadValuesAndCompanionsAreRefusedNamingTheOption) {
+  const struct {
+    std::vector<std::string> words;
+    const char* problem;
+  } kRefused[] = {
+      {{"--page", "--align", "middle"},
+       "--align takes left, centre (or center) or right, not 'middle'"},
+      {{"--align", "left"}, "--align goes with --page"},
+      {{"--record", "a.gif", "--hold", "60.5"},
+       "--hold takes seconds, a number from 0 to 60, not '60.5'"},
+      {{"--record", "a.gif", "--hold", "-1"}, "not '-1'"},
+      {{"--record", "a.gif", "--hold", "1s"}, "not '1s'"},
+      {{"--record", "a.gif", "--hold", "."}, "not '.'"},
+      {{"--record", "a.gif", "--hold", ""}, "not ''"},
+      {{"--hold", "2"}, "--hold goes with --record or --page"},
+      {{"--page", "--trim"}, "--trim goes with --record and --page"},
+      {{"--record", "a.gif", "--trim"}, "--trim goes with --record and --page"},
+      {{"--record", "a.gif", "--page", "--trim", "--video-size", "640x480"}, "--video-size"},
+      {{"--record", "a.gif", "--page", "--trim", "--half"}, "--half"},
+      {{"--text", "a\nb"}, "cannot write U+000A (a line break)"},
+  };
+  for (const auto& r : kRefused) {
+    Options o;
+    std::string err;
+    EXPECT_EQ(ReadLine(r.words, &o, &err), 2) << r.problem;
+    EXPECT_NE(err.find(r.problem), std::string::npos) << err;
+    EXPECT_EQ(err.find("inkstrip: "), 0u) << err;
+  }
+  const struct {
+    std::vector<std::string> words;
+    Align align;
+    double hold;
+  } kTaken[] = {
+      {{"--page", "--align", "center"}, Align::kCentre, 1},
+      {{"--page", "--align", "centre", "--hold", "0"}, Align::kCentre, 0},
+      {{"--page", "--align", "right", "--hold", "60"}, Align::kRight, 60},
+      {{"--record", "a.mp4", "--hold", "2.5"}, Align::kLeft, 2.5},
+      {{"--record", "a.gif", "--page", "--trim", "--text", "a\nb"}, Align::kLeft, 1},
+  };
+  for (const auto& r : kTaken) {
+    Options o;
+    std::string err;
+    EXPECT_EQ(ReadLine(r.words, &o, &err), kGoOn) << err;
+    EXPECT_EQ(o.align, r.align);
+    EXPECT_EQ(o.hold, r.hold);
+  }
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ constexpr double kNoLift = 1;
 // Where a lifted pen's stamps fall: left of and above the screen, where no pen shows.
 constexpr int kOffPage = -(kScreenW + 4096);
 constexpr char32_t kLineBreak = U'\n';
+constexpr int kRounding = 1;  // pixels
 
 // Font units above and below the font's y = 0 that a letter of the text may reach, varied or not.
 void FontRows(const std::vector<Glyph>& glyphs, bool vary, double* top, double* bottom) {
@@ -68,10 +69,11 @@ Span Measured(const Sheet& sheet, std::size_t first, std::size_t last) {
         y0 = std::min<double>(y0, c.p[k + 1]), y1 = std::max<double>(y1, c.p[k + 1]);
       }
   if (x0 > x1) return span;
-  span.lead = static_cast<int>(std::floor(x0));
-  span.reach = static_cast<int>(std::ceil(x1)) + UnscaledPixels(sheet.penw);
-  span.rise = static_cast<int>(std::floor(y0));
-  span.fall = static_cast<int>(std::ceil(y1)) + UnscaledPixels(sheet.penh);
+  // The library's samples may round a pixel past the control points.
+  span.lead = static_cast<int>(std::floor(x0)) - kRounding;
+  span.reach = static_cast<int>(std::ceil(x1)) + UnscaledPixels(sheet.penw) + kRounding;
+  span.rise = static_cast<int>(std::floor(y0)) - kRounding;
+  span.fall = static_cast<int>(std::ceil(y1)) + UnscaledPixels(sheet.penh) + kRounding;
   return span;
 }
 
