@@ -198,8 +198,8 @@ void WriteWord(Sheet* sheet, const Placed& w, int top) {
 // The finished page stays a while, and the next begins on fresh paper; after a stop nothing more
 // is drawn.
 void Turn(Sheet* sheet) {
-  Pause(sheet->hold);
-  if (!escape) clear_to_color(screen, paper);
+  // A press during the hold saves the full page, not fresh paper.
+  if (Pause(sheet->hold)) clear_to_color(screen, paper);
   sheet->line = 0;
 }
 

@@ -107,16 +107,22 @@ void Bezier(const int points[8], int samples, int hold) {
   }
 }
 
-void Pause(double seconds) {
-  if (escape || seconds <= 0) return;
-  if (mode.rest) return mode.rest(seconds);
+bool Pause(double seconds) {
+  if (escape) return false;
+  if (seconds <= 0) return true;
+  if (mode.rest) {
+    mode.rest(seconds);
+    return !escape;
+  }
   if (mode.stampdrawn) mode.stampdrawn();
   const auto end = PaceClock::now() + std::chrono::duration_cast<PaceClock::duration>(
                                           std::chrono::duration<double>(seconds));
-  while (!SomethingAsked() && PaceClock::now() < end)
+  bool asked = false;
+  while (!(asked = SomethingAsked()) && PaceClock::now() < end)
     rest(std::max<long long>(
         1, std::min<long long>(
                kLookEvery.count(),
                std::chrono::duration_cast<std::chrono::milliseconds>(end - PaceClock::now())
                    .count())));
+  return !asked;
 }

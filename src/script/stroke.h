@@ -31,4 +31,5 @@ extern long long stripmoves;
 
 // The pen lifted for seconds, as between two pages: a recording's clock runs on with the screen
 // as it stands, a display waits while taking the user's requests, and a request ends it at once.
-void Pause(double seconds);
+// Whether it ran its time with no request.
+bool Pause(double seconds);
