@@ -5,6 +5,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -89,8 +90,12 @@ std::string TakePace(const char* value, Options* o) {
   return "--pace takes a number of curves a second from " + PaceRange() + ", not " + Quoted(value);
 }
 
+// A line break is read here as a space, as only a page writes it; without --page it is refused
+// once the whole line is read.
 std::string TakeText(const char* value, Options* o) {
-  if (std::string why = TextProblem(value); !why.empty()) return why;
+  std::string flat = value;
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  if (std::string why = TextProblem(flat); !why.empty()) return why;
   o->text = value;
   return "";
 }
@@ -204,6 +209,36 @@ std::string TakeVideoSize(const char* value, Options* o) {
            Quoted(value);
   o->videow = w;
   o->videoh = h;
+  return "";
+}
+
+std::string TakeAlign(const char* value, Options* o) {
+  const std::string word = value;
+  if (word == "left") {
+    o->align = Align::kLeft;
+  } else if (word == "centre" || word == "center") {
+    o->align = Align::kCentre;
+  } else if (word == "right") {
+    o->align = Align::kRight;
+  } else {
+    return "--align takes left, centre (or center) or right, not " + Quoted(value);
+  }
+  o->aligned = true;
+  return "";
+}
+
+// Plain decimal seconds, as a pace is written, from 0 to the longest hold.
+std::string TakeHold(const char* value, Options* o) {
+  const std::string text = value;
+  char* end = nullptr;
+  const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
+                     std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
+  const double seconds = plain ? std::strtod(value, &end) : -1;
+  if (!plain || *end != '\0' || seconds < 0 || seconds > kLongestHold)
+    return "--hold takes seconds, a number from 0 to " + Number(kLongestHold) + ", not " +
+           Quoted(value);
+  o->hold = seconds;
+  o->held = true;
   return "";
 }
 
@@ -364,6 +399,31 @@ const OptionSpec kOptionTable[] = {
      "runs across the whole width, the paper (or transparency) everywhere off the ink. For a GIF "
      "and a video alike; --half halves the default size only, so the "
      "two are not given together."},
+    {"page", 0, nullptr, Raise<&Options::page>,
+     "write the words on a page that stays still, as a card is written: left to right, "
+     "wrapped at spaces into lines within margins, line after line down the page, a new page "
+     "when the next line does not fit (--page --text 'Happy birthday, Ada!'); without words, "
+     "Hello world",
+     "A line break in the words (in --text, a file, a program's output, each line of a feed) "
+     "starts a new line and an empty line leaves one; a word longer than a line is broken "
+     "between two letters. The lines are spaced for --size so that no row of pixels holds ink of "
+     "two lines, and the margins are a sixteenth of the screen's shorter side. A full page is "
+     "held (--hold) and turned: the next page starts on fresh paper, and so does each pass. The "
+     "pen lifts and travels between strokes, words and lines, a curve's time each."},
+    {"align", 0, "WHERE", TakeAlign,
+     "with --page: each line at the left, centre (or center) or right of the page (--align "
+     "centre); left without it",
+     nullptr},
+    {"hold", 0, "SECONDS", TakeHold,
+     "with --record or --page: a recording holds its finished frame SECONDS, 0 to 60, and a "
+     "page that is full stays as long before it is turned (--hold 3); 1 without it",
+     "With --page a recording ends on its last page, held as long as every page before it."},
+    {"trim", 0, nullptr, Raise<&Options::trim>,
+     "with --record and --page: the frame is just the writing and a margin, even each way, for "
+     "a GIF or a sticker on a web page (--record card.gif --page --trim)",
+     "Every page of the text is laid out first, and the frame covers the ink of all of them; "
+     "a live feed, whose lines are not known beforehand, keeps the whole screen. Not with "
+     "--video-size or --half, which size the frame otherwise."},
     {"help", 'h', nullptr, nullptr, "show this text and end",
      "The usage, the options, the keys and the files, on standard output."},
     {"version", 'V', nullptr, nullptr, "show the name and version and end", nullptr},
@@ -417,10 +477,24 @@ std::string ColoursProblem(const Options& o) {
   return "";
 }
 
+// The page's options, and a line break, which only a page writes.
+std::string PageProblem(const Options& o) {
+  if (!o.page && o.text.find('\n') != std::string::npos) return TextProblem(o.text);
+  if (o.aligned && !o.page) return "--align goes with --page";
+  if (o.held && !o.page && o.record.empty()) return "--hold goes with --record or --page";
+  if (o.trim && (!o.page || o.record.empty())) return "--trim goes with --record and --page";
+  if (o.trim && o.videow)
+    return "--trim sizes the recording to the writing, as --video-size sizes it: give one";
+  if (o.trim && o.half)
+    return "--trim sizes the recording to the writing, as --half sizes it: give one";
+  return "";
+}
+
 std::string LineProblem(const Options& o) {
   if (const std::string why = SourcesProblem(o); !why.empty()) return why;
   if (!o.output.empty() && !o.outputdir.empty())
     return "--output and --output-dir each say where the screenshot goes; give one";
+  if (const std::string why = PageProblem(o); !why.empty()) return why;
   if (const std::string why = ColoursProblem(o); !why.empty()) return why;
   const bool words = !o.text.empty() || !o.textfile.empty() || !o.textprogram.empty();
   if (o.sized && !words) return "--size goes with --text, --text-file or --text-program";

@@ -8,6 +8,7 @@
 
 #include "colour.h"
 #include "lettering.h"
+#include "page.h"
 
 struct Options {
   bool windowed = false;      // a 1024x768 window instead of the full screen
@@ -34,6 +35,14 @@ struct Options {
   bool root = false;  // draw into $XSCREENSAVER_WINDOW, or the root window, as a screensaver
   unsigned long windowid = 0;  // draw into this window of another program; 0: none
   std::string windowname;      // that window's id as it was typed, for the messages
+
+  // The words on a still page, line after line, rather than on the strip.
+  bool page = false;
+  Align align = Align::kLeft;  // each line of the page
+  bool aligned = false;        // --align was given
+  double hold = 1;             // seconds a recording's finished frame, and a finished page, stay
+  bool held = false;           // --hold was given
+  bool trim = false;           // the recording's frame just the page's writing and a margin
 };
 
 // Takes an option's value (nullptr for an option that takes none) into the options; returns ""
@@ -59,6 +68,7 @@ extern const std::size_t kOptionCount;
 constexpr double kSlowestPace = 0.01;   // curves a second: one every 100 s
 constexpr double kFastestPace = 10000;  // curves a second, far past what a display can show
 constexpr unsigned long kLargestSeed = 4294967295;  // the generator takes 32 bits
+constexpr double kLongestHold = 60;                 // seconds
 // A recording's size, pixels: even each way, as a video's halved colour takes them.
 constexpr int kLeastVideoW = 64, kLeastVideoH = 48;
 constexpr int kMostVideoW = 3840, kMostVideoH = 2160;

@@ -55,6 +55,10 @@ struct Inputs {
   std::vector<Glyph> font;
 };
 
+// The script's own words are far wider than a page unpulled, so a page without words writes them
+// in the hand.
+constexpr const char* kPageGreeting = "Hello world";
+
 bool Scripted(const Inputs& in) { return in.words.text.empty() && !FeedOpen(in.words.feed); }
 
 // The sprite's mask colour shows what is under it: ink of exactly that colour is moved one step
@@ -93,10 +97,14 @@ bool ReadFontFor(const std::string& text, std::vector<Glyph>* glyphs) {
   return false;
 }
 
+// A page keeps the lines of a file or a program's output as lines.
 bool ReadWords(const Options& o, WordsRun* words) {
+  const char between = o.page ? '\n' : ' ';
   if (!o.textfile.empty())
-    return ReadTextFile(o.textfile, &words->text, &words->feed) != TextFile::kFailed;
+    return ReadTextFile(o.textfile, &words->text, &words->feed, kWholeWithin, between) !=
+           TextFile::kFailed;
   words->program.command = o.textprogram;
+  words->program.between = between;
   if (!o.textprogram.empty()) return RunTextProgram(&words->program, &words->text);
   words->text = o.text;
   return true;
@@ -120,6 +128,7 @@ bool ReadInputs(const Options& o, Inputs* in) {
     return false;
   }
   if (!ReadWords(o, &in->words)) return false;
+  if (o.page && Scripted(*in)) in->words.text = kPageGreeting;
   return Scripted(*in) || ReadFontFor(in->words.text, &in->font);
 }
 
@@ -171,6 +180,9 @@ Pass PassFor(const Options& options, Inputs* in) {
     ball = pen;
   }
   in->words.recording = !options.record.empty();
+  in->words.page = options.page;
+  in->words.align = options.align;
+  in->words.hold = options.hold;
   in->words.style = options.style;
   in->words.font = &in->font;
   return WordsPass(&in->words);
@@ -194,6 +206,25 @@ long long ExpectedStamps(const Inputs& in) {
   return PassStamps(in.words.hand);
 }
 
+// The frame just around the page's writing, a margin in proportion to the hand, even each way and
+// within the screen; a feed, whose lines are not known yet, keeps the whole screen.
+constexpr int kTrimMarginPerSize = 3;  // the margin is the hand's size over this
+
+void TrimTo(Inputs* in, int size, RecordPlan* plan) {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  if (FeedOpen(in->words.feed) || !PageInk(&in->words.sheet, &x0, &y0, &x1, &y1)) return;
+  const int margin = ScaledPixels(size / kTrimMarginPerSize);
+  x0 = std::max(0, x0 - margin);
+  y0 = std::max(0, y0 - margin);
+  x1 = std::min(screen->w, x1 + margin);
+  y1 = std::min(screen->h, y1 + margin);
+  plan->width = std::min(screen->w / 2 * 2, (std::max(kLeastFrameW, x1 - x0) + 1) / 2 * 2);
+  plan->height = std::min(screen->h / 2 * 2, (std::max(kLeastFrameH, y1 - y0) + 1) / 2 * 2);
+  plan->left = std::clamp(x0, 0, screen->w - plan->width);
+  plan->top = std::clamp(y0, 0, screen->h - plan->height);
+  plan->cropped = true;
+}
+
 // One pass on a memory screen into a GIF, with no display: the script's curves a frame each, a
 // text's at a steady rhythm of stamps; or into a video, 30 frames a second of the pass's time. A
 // second stop signal waits until the unfinished file is gone.
@@ -209,6 +240,8 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.stamps = ExpectedStamps(*in);
   if (FeedOpen(in->words.feed))
     plan.waiting = "recording " + Quoted(options.record) + " until the live feed ends";
+  plan.hold = options.hold;
+  if (options.trim) TrimTo(in, options.style.size, &plan);
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);
   EndSave();

@@ -49,12 +49,6 @@ constexpr int kThinnestPen = 4;  // pixels
 constexpr double kStepPerSize = 1.0 / 20;
 constexpr double kShortestStep = 2;  // pixels
 
-// How far a varied letter may stray from the font's: its size and slant as shares, its
-// baseline in font units.
-constexpr double kSizeVariation = 0.04;
-constexpr double kSlantVariation = 0.05;
-constexpr double kRiseVariation = 0.3;
-
 // A line the pen draws without lifting, with the glyph each point belongs to.
 struct Run {
   std::vector<PixelPoint> points;
@@ -506,9 +500,25 @@ Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyph
   return hand;
 }
 
-void WriteTextPass(Lettering* hand) {
+std::vector<std::vector<PixelPoint>> PartStrokes(const Lettering& hand, std::size_t first,
+                                                 std::size_t last, double left, double top) {
+  Frame frame = hand.frame;
+  frame.top = top;
+  const WordPlan plan =
+      PlanWord(hand.glyphline, hand.text, hand.variation, first, last, left, frame);
+  std::vector<std::vector<PixelPoint>> strokes;
+  for (const Run& r : plan.runs) strokes.push_back(r.points);
+  for (const Run& r : plan.delayed) strokes.push_back(r.points);
+  return strokes;
+}
+
+void VaryLetters(Lettering* hand) {
   for (std::size_t i = 0; i < hand->text.size(); ++i)
     hand->variation[i] = hand->glyphline[i].strokes.empty() ? Variation() : Vary(hand);
+}
+
+void WriteTextPass(Lettering* hand) {
+  VaryLetters(hand);
   for (std::size_t i = 0; i < hand->text.size();) {
     std::size_t end = i;
     while (end < hand->text.size() && !hand->glyphline[end].strokes.empty()) ++end;

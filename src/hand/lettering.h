@@ -33,6 +33,12 @@ constexpr int kSmallestSize = 24;
 constexpr int kDefaultSize = 36;
 constexpr int kLargestSize = 126;
 
+// How far a varied letter may stray from the font's: its size and slant as shares, its
+// baseline in font units.
+constexpr double kSizeVariation = 0.04;
+constexpr double kSlantVariation = 0.05;
+constexpr double kRiseVariation = 0.3;
+
 struct HandStyle {
   int size = kDefaultSize;  // pixels, kSmallestSize to kLargestSize
   bool vary = false;        // every letter a little different, as a person writes
@@ -110,6 +116,15 @@ BITMAP* PenFor(int size, Colour colour = kPenColour);
 // made once the word is written (dots, crosses, accents).
 std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
                                                  const std::vector<Glyph>& font, int size);
+
+// The strokes of the hand's glyphs first to last - 1, each letter with its variation, in the
+// order the pen makes them: the first glyph's left edge at left, the font's y = 0 at top.
+std::vector<std::vector<PixelPoint>> PartStrokes(const Lettering& hand, std::size_t first,
+                                                 std::size_t last, double left, double top);
+
+// Gives each glyph with ink a variation of its own for the pass about to be written, when the hand
+// varies; plain glyphs otherwise.
+void VaryLetters(Lettering* hand);
 
 // The hand for writing text, in this font, with a pen of penw x penh pixels as drawn, in this
 // style; its first pass begins with the first glyph at the writing spot. The text must have passed

@@ -48,7 +48,8 @@ Stream ReadStream(int fd, milliseconds whole, std::string* bytes, std::string* w
 
 }  // namespace
 
-TextFile ReadTextFile(const std::string& name, std::string* words, Feed* feed, milliseconds whole) {
+TextFile ReadTextFile(const std::string& name, std::string* words, Feed* feed, milliseconds whole,
+                      char between) {
   const bool standard = name == "-";
   const std::string shown = standard ? "standard input" : Quoted(name);
   const int fd = standard ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -76,6 +77,6 @@ TextFile ReadTextFile(const std::string& name, std::string* words, Feed* feed, m
   if (fd > STDIN_FILENO) close(fd);
   if (!why.empty()) Say(what, why);
   if (!why.empty() || kind == Stream::kFailed) return TextFile::kFailed;
-  *words = JoinedLines(bytes);
+  *words = JoinedLines(bytes, between);
   return TextFile::kWhole;
 }

@@ -23,5 +23,6 @@ enum class TextFile {
 // Reads the file name ('-': standard input). A regular file, or a stream that ends within
 // whole, is read whole into words; a stream still open then becomes the feed, and what came so
 // far is its first lines.
+// between joins the lines of a whole text, as JoinedLines does.
 TextFile ReadTextFile(const std::string& name, std::string* words, Feed* feed,
-                      std::chrono::milliseconds whole = kWholeWithin);
+                      std::chrono::milliseconds whole = kWholeWithin, char between = ' ');

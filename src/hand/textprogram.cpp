@@ -157,6 +157,6 @@ bool RunTextProgram(TextProgram* program, std::string* words, const std::functio
     Say(shown, why);
     return false;
   }
-  *words = JoinedLines(run.bytes);
+  *words = JoinedLines(run.bytes, program->between);
   return true;
 }

@@ -15,6 +15,7 @@ constexpr std::chrono::milliseconds kProgramTimeLimit{10000};
 struct TextProgram {
   std::string command;
   bool cutsaid = false;  // that its output was cut: said at its first cut run only
+  char between = ' ';    // joins its lines, as JoinedLines does
 };
 
 // Runs the command through /bin/sh -c, in a process group of its own with standard input from

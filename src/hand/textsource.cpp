@@ -83,9 +83,14 @@ void WaitUntil(std::chrono::steady_clock::time_point deadline) {
   }
 }
 
-std::string JoinedLines(const std::string& bytes) {
+std::string JoinedLines(const std::string& bytes, char between) {
   std::string words;
-  for (const std::string& line : Lines(bytes)) words += (words.empty() ? "" : " ") + line;
+  bool first = true;
+  for (const std::string& line : Lines(bytes)) {
+    if (!first) words += between;
+    words += line;
+    first = false;
+  }
   return words;
 }
 

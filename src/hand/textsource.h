@@ -10,9 +10,10 @@
 // How long a wait goes without looking whether the program is asked to end.
 constexpr std::chrono::milliseconds kWaitStep{40};
 
-// The words of a text's bytes: a leading byte-order mark dropped, each line break (LF or CRLF) a
-// space, nothing for the break that ends the last line, and each tab a space.
-std::string JoinedLines(const std::string& bytes);
+// The words of a text's bytes: a leading byte-order mark dropped, each line break (LF or CRLF)
+// between (a space, or a line break kept as LF for a page), nothing for the break that ends the
+// last line, and each tab a space.
+std::string JoinedLines(const std::string& bytes, char between = ' ');
 
 // "" when the lines of bytes make a text that can be written, or why not: "line N: why" for the
 // first line with a character that cannot be written, or that there is nothing to write.

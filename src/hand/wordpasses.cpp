@@ -60,10 +60,68 @@ void ProgramPass(WordsRun* run) {
   WriteTextPass(&run->hand);
 }
 
+// A page's pen lifts while the program runs, so that presses are taken.
+bool LiftWhileWaiting() {
+  PenUp();
+  return !escape;
+}
+
+// Each pass of a text on the page begins on a fresh page: the program's words asked for again,
+// and every letter varied afresh, but for the first, which was taken at the start.
+void TextPage(WordsRun* run) {
+  if (!run->firstpass) {
+    std::string given;
+    if (!run->program.command.empty() && RunTextProgram(&run->program, &given, LiftWhileWaiting) &&
+        Inked(given, *run->font))
+      run->text = given;
+    TakeText(&run->sheet, run->text);
+  }
+  run->firstpass = false;
+  WritePage(&run->sheet, false);
+}
+
+// A line of a feed goes on down the page under way.
+void FeedPageLine(WordsRun* run, const std::string& line) {
+  if (Inked(line, *run->font)) {
+    TakeText(&run->sheet, line);
+    WritePage(&run->sheet, true);
+  } else {
+    Say("skipped " + Quoted(line), "the font has no strokes for any of its characters");
+  }
+}
+
+void FeedPage(WordsRun* run) {
+  std::string line;
+  if (NextFeedLine(&run->feed, kWaitStep, &line) == FeedNews::kLine) {
+    FeedPageLine(run, line);
+  } else {
+    PenUp();
+  }
+}
+
+void RecordFeedPage(WordsRun* run) {
+  std::string line;
+  FeedNews news;
+  while (!escape && (news = NextFeedLine(&run->feed, kWaitStep, &line)) != FeedNews::kEnded &&
+         !stopsignal)
+    if (news == FeedNews::kLine) FeedPageLine(run, line);
+}
+
+std::function<void()> PagePass(WordsRun* run) {
+  run->sheet = NewSheet(*run->font, ball->w, ball->h, run->style, run->align, run->hold);
+  if (FeedOpen(run->feed)) {
+    if (run->recording) return [run] { OnStillPaper([run] { RecordFeedPage(run); }); };
+    return [run] { OnStillPaper([run] { FeedPage(run); }); };
+  }
+  TakeText(&run->sheet, run->text);
+  return [run] { OnStillPaper([run] { TextPage(run); }); };
+}
+
 }  // namespace
 
 std::function<void()> WordsPass(WordsRun* run) {
   run->firstpass = true;
+  if (run->page) return PagePass(run);
   if (FeedOpen(run->feed)) {
     if (run->recording) return [run] { RecordFeedPass(run); };
     return [run] { FeedPass(run); };

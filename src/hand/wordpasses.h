@@ -9,6 +9,7 @@
 #include "feed.h"
 #include "font.h"
 #include "lettering.h"
+#include "page.h"
 #include "textprogram.h"
 
 // A run of passes over the user's words, with all that one pass leaves to the next: made by the
@@ -23,6 +24,13 @@ struct WordsRun {
 
   Lettering hand;  // the hand that writes them
   bool firstpass = true;
+
+  // Written on a still page instead, line after line, its lines aligned so and each finished page
+  // held that long before it is turned.
+  bool page = false;
+  Align align = Align::kLeft;
+  double hold = 1;
+  Sheet sheet;
 };
 
 // Sets the words up, with the ball already the pen, and returns the pass that writes them. The

@@ -131,12 +131,12 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
 }
 
 // The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
-void RowOfScreen(int y, Pixel* out) {
-  const auto* line = reinterpret_cast<const std::uint32_t*>(screen->line[y]);
+void RowOfScreen(int y, int left, int w, Pixel* out) {
+  const auto* line = reinterpret_cast<const std::uint32_t*>(screen->line[y]) + left;
   const int r = _rgb_r_shift_32, g = _rgb_g_shift_32, b = _rgb_b_shift_32;
-  if (r == 0 && g == 8 && b == 16) return Reorder<true>(line, screen->w, out);
-  if (r == 16 && g == 8 && b == 0) return Reorder<false>(line, screen->w, out);
-  for (int x = 0; x < screen->w; ++x) {
+  if (r == 0 && g == 8 && b == 16) return Reorder<true>(line, w, out);
+  if (r == 16 && g == 8 && b == 0) return Reorder<false>(line, w, out);
+  for (int x = 0; x < w; ++x) {
     const std::uint32_t c = line[x];
     out[x] = (c >> r & 0xFF) << 16 | (c >> g & 0xFF) << 8 | (c >> b & 0xFF);
   }

@@ -17,8 +17,8 @@ constexpr GifByteType kPaperIndex = 0;  // the paper: black unless the user chos
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 
-// Row y of the screen, its w pixels into out.
-void RowOfScreen(int y, Pixel* out);
+// The w pixels of row y of the screen from column left on, into out; all within the screen.
+void RowOfScreen(int y, int left, int w, Pixel* out);
 
 // The standard a video's colours are converted by and tagged with: players take a stream of
 // 1280x720 and larger as HD, BT.709, and a smaller one as BT.601.

@@ -42,6 +42,7 @@ struct Recorder {
   long long stamps = 0;      // in the whole pass
   long long curves = 0;      // begun
   long long sinceframe = 0;  // stamps since the last frame, for a writer of curve starts
+  double rested = 0;         // seconds the pen rested lifted, the clock running on
   int samples = 1, stampsincurve = 0;
   int error = 0;                // errno that ended it
   SvgPass svg;                  // an SVG's curves and the strip's moves, as the pass makes them
@@ -54,23 +55,24 @@ struct Recorder {
 Recorder rec;
 
 // The one place a recording's size is chosen: the memory screen's, drawn at the size asked for,
-// or half of it.
+// or half of it, or the part of it that --trim keeps.
 FrameShape ShapeFor(const RecordPlan& plan) {
   FrameShape shape;
   shape.half = plan.half;
-  shape.width = plan.half ? screen->w / 2 : screen->w;
-  shape.height = plan.half ? screen->h / 2 : screen->h;
+  shape.width = plan.cropped ? plan.width : plan.half ? screen->w / 2 : screen->w;
+  shape.height = plan.cropped ? plan.height : plan.half ? screen->h / 2 : screen->h;
   shape.alpha = plan.transparent;
   return shape;
 }
 
 // The moment of the next stamp, in seconds from the start of the pass.
 double Now() {
-  if (rec.plan.pace <= 0) return static_cast<double>(rec.stamps) / kStampsPerSecond;
-  if (rec.curves == 0) return 0;
+  if (rec.plan.pace <= 0) return static_cast<double>(rec.stamps) / kStampsPerSecond + rec.rested;
+  if (rec.curves == 0) return rec.rested;
   return (static_cast<double>(rec.curves - 1) +
           static_cast<double>(rec.stampsincurve) / rec.samples) /
-         rec.plan.pace;
+             rec.plan.pace +
+         rec.rested;
 }
 
 Pixel WithAlpha(Pixel p, int alpha) { return static_cast<Pixel>(alpha) << 24 | p; }
@@ -86,7 +88,7 @@ int StripPhase() { return static_cast<int>(StripMoved(stripmoves) % 2); }
 // its four that hold ink.
 void FrameRow(int y, Pixel* out) {
   if (!rec.shape.half) {
-    RowOfScreen(y, out);
+    RowOfScreen(y + rec.plan.top, rec.plan.left, rec.shape.width, out);
     if (!rec.shape.alpha) return;
     for (int x = 0; x < rec.shape.width; ++x)
       if (out[x] != 0) out[x] = WithAlpha(out[x], kAlphaOpaque);
@@ -95,7 +97,7 @@ void FrameRow(int y, Pixel* out) {
   static std::vector<Pixel> two[2];
   for (int k = 0; k < 2; ++k) {
     two[k].resize(static_cast<std::size_t>(screen->w) + 1);
-    RowOfScreen(2 * y + k, two[k].data());
+    RowOfScreen(2 * y + k, 0, screen->w, two[k].data());
     two[k][screen->w] = PixelOf(paper);
   }
   const int phase = StripPhase();
@@ -181,16 +183,31 @@ void Hold(double end) {
     Put(FrameTime(rec.taken));
 }
 
+// The screen as it stands stays while the pen rests: a frame of its own at the rest's start for
+// a writer of curve starts, every frame that falls in the rest for one of a steady rate.
+void OnRest(double seconds) {
+  if (Ended()) return;
+  if (rec.writer->fps == 0) {
+    if (rec.taken == 0 || rec.sinceframe > 0) Put(Now());
+  } else {
+    PutUntil(Now());
+  }
+  rec.rested += seconds;
+  if (rec.writer->fps > 0 && !Ended()) PutUntil(Now());
+  Ended();
+}
+
 int Recorded(DescriptorSink* sink) {
   if (const int err = rec.writer->begin(sink, rec.shape)) return err;
   Mode recording;
   recording.curvestart = OnCurve;
   recording.stampmade = OnStamp;
   recording.scroll = rec.plan.scroll;
+  recording.rest = OnRest;
   RunIn(recording, rec.pass);
   int frames = 0;
   if (rec.taken > 0 && !rec.error && !stopsignal) {
-    const double end = Now() + kHoldLastSeconds;
+    const double end = Now() + rec.plan.hold;
     Hold(end);
     if (!rec.error && !stopsignal) rec.error = rec.writer->finish(end, &frames);
   }
@@ -279,7 +296,7 @@ void FrameSvg(SvgPass* svg) {
   const Pixel p = PixelOf(paper);
   svg->paper = {static_cast<int>(p >> 16 & 0xFF), static_cast<int>(p >> 8 & 0xFF),
                 static_cast<int>(p & 0xFF)};
-  svg->hold = kHoldLastSeconds;
+  svg->hold = rec.plan.hold;
 }
 
 // The pass's curves as they are drawn, then the document whole: it is written only once the

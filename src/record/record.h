@@ -14,7 +14,8 @@
 // fast enough to watch a pass in under five seconds, slow enough to follow the pen.
 constexpr double kDefaultCurvesPerSecond = 10;
 constexpr double kStampsPerSecond = kDefaultCurvesPerSecond * kSamples;
-constexpr double kHoldLastSeconds = 1;  // the finished screen stays this long at the end
+constexpr double kHoldLastSeconds =
+    1;  // the finished screen stays this long at the end, unless asked
 
 // A recording of text takes a frame this often, in stamps: one of the script's curves' worth.
 constexpr int kTextFrameStamps = kSamples;
@@ -29,7 +30,13 @@ struct RecordPlan {
   std::string waiting;   // what the pass waits for before it can end, said once; "": nothing
   // Moves the strip left in place of copying the screen, as a sheet under it does; or null.
   void (*scroll)(int pixels) = nullptr;
+  double hold = kHoldLastSeconds;  // seconds the finished screen stays at the end
+  bool cropped = false;  // the frame is the screen's part width x height from (left, top) instead
+  int left = 0, top = 0, width = 0, height = 0;
 };
+
+// The least frame a recording is cut to, pixels, as a video encoder takes it.
+constexpr int kLeastFrameW = 64, kLeastFrameH = 48;
 
 // The endings --record takes, and what each makes.
 enum class RecordKind { kNone, kGif, kWebm, kMp4, kMkv, kSvg };

@@ -32,6 +32,13 @@ struct Mode {
   // paper in the columns at the right (those before the move are already paper): a memory
   // screen that is a window onto a wider sheet moves the window instead.
   void (*scroll)(int pixels) = nullptr;
+
+  // Called when the pen rests, lifted, for that long: a recording lets its clock run on that far
+  // with the screen as it stands. Without it the run waits that long, taking requests meanwhile.
+  void (*rest)(double seconds) = nullptr;
+
+  // The paper stands still, as a page does: no scroll, and no stamp pulled left after it.
+  bool still = false;
 };
 
 // The mode in force; empty until a run puts one in.

@@ -5,6 +5,7 @@
 #include "stroke.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "geometry.h"
 #include "main3.h"
@@ -85,7 +86,7 @@ void Bezier(const int points[8], int samples, int hold) {
   if (Stopped()) return;
   samples = std::clamp(samples, 1, kSampleRoom);
   const int moves = samples / kStampsPerScroll;
-  hold = std::clamp(hold, 0, moves);
+  hold = mode.still ? moves : std::clamp(hold, 0, moves);
   if (mode.curvestart) mode.curvestart(points, samples);
   int sx[kSampleRoom];
   int sy[kSampleRoom];
@@ -104,4 +105,24 @@ void Bezier(const int points[8], int samples, int hold) {
     if (mode.stampmade) mode.stampmade();
     if (spread) spread = Spread(i + 1, samples);
   }
+}
+
+bool Pause(double seconds) {
+  if (escape) return false;
+  if (seconds <= 0) return true;
+  if (mode.rest) {
+    mode.rest(seconds);
+    return !escape;
+  }
+  if (mode.stampdrawn) mode.stampdrawn();
+  const auto end = PaceClock::now() + std::chrono::duration_cast<PaceClock::duration>(
+                                          std::chrono::duration<double>(seconds));
+  bool asked = false;
+  while (!(asked = SomethingAsked()) && PaceClock::now() < end)
+    rest(std::max<long long>(
+        1, std::min<long long>(
+               kLookEvery.count(),
+               std::chrono::duration_cast<std::chrono::milliseconds>(end - PaceClock::now())
+                   .count())));
+  return !asked;
 }

@@ -28,3 +28,8 @@ void Bezier(const int points[8], int samples = kSamples, int hold = 0);
 // The strip's moves since the program began, one every kStampsPerScroll stamps but those held:
 // at the scale k the strip has moved StripMoved(stripmoves) pixels.
 extern long long stripmoves;
+
+// The pen lifted for seconds, as between two pages: a recording's clock runs on with the screen
+// as it stands, a display waits while taking the user's requests, and a request ends it at once.
+// Whether it ran its time with no request.
+bool Pause(double seconds);

@@ -1,0 +1,91 @@
+// Writing on a page that stays still, as a person writes a card: the words left to right,
+// wrapped at spaces into lines within the margins, line after line down the page, and the page
+// held and turned when the next line does not fit.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "font.h"
+#include "lettering.h"
+
+enum class Align { kLeft, kCentre, kRight };
+
+// Where the ink of a run of glyphs reaches, pen included, with the first glyph's left edge at
+// x = 0 and the font's y = 0 at y = 0, in pixels of the default strip: columns [lead, reach), rows
+// [rise, fall); and how far along it leaves the next glyph's left edge.
+struct Span {
+  int lead = 0, reach = 0;
+  int rise = 0, fall = 0;
+  int advance = 0;
+};
+
+// A word, or the piece of one that a line holds: the text's characters [first, last), the first
+// glyph's left edge at x, its ink as measured.
+struct Placed {
+  std::size_t first = 0, last = 0;
+  int x = 0;
+  Span ink;
+};
+
+using Line = std::vector<Placed>;  // an empty line is an empty line of the text
+using Page = std::vector<Line>;
+
+// How lines are laid across a page: the ink keeps to columns [left, right), a space between two
+// words, perpage lines a page, the first page's first line at firstline, each line aligned so.
+struct Lines {
+  int left = 0, right = 0;
+  int space = 0;
+  int perpage = 1;
+  int firstline = 0;
+  Align align = Align::kLeft;
+};
+
+// The ink of the text's characters [first, last), as they are written together.
+using Measure = std::function<Span(std::size_t first, std::size_t last)>;
+
+// The text laid out on pages: each '\n' ends a line and an empty line stays one; the words between
+// spaces wrap into lines whose ink keeps within the columns, a word longer than a line broken
+// between two letters; a page holds perpage lines, at least one each.
+std::vector<Page> LayOut(const std::u32string& text, const Measure& measure, const Lines& lines);
+
+// The page being written and the hand that writes on it, in pixels of the default strip: its
+// lines across and down, where the writing has got to and how long a finished page is held.
+struct Sheet {
+  const std::vector<Glyph>* font = nullptr;
+  HandStyle style;
+  int penw = 0, penh = 0;  // the pen as drawn
+  Lettering hand;          // the text in hand, its letters varied for the pass
+  Lines lines;
+  int top = 0;           // the first line's top row
+  int pitch = 0;         // from one line's top to the next's
+  int ascent = 0;        // from a line's top to the font's y = 0
+  int lineheight = 0;    // the rows a line's ink may take
+  double hold = 1;       // seconds a finished page stays before it is turned
+  int line = 0;          // the next line free on the page
+  PixelPoint pen{0, 0};  // where the pen last left the paper
+};
+
+// A page of the screen as it is drawn, for this font, pen and hand, lines aligned so and a
+// finished page held that long before it is turned.
+Sheet NewSheet(const std::vector<Glyph>& glyphs, int penw, int penh, const HandStyle& style,
+               Align align, double hold);
+
+// Takes text ('\n' ends a line) in hand, its letters varied afresh.
+void TakeText(Sheet* sheet, const std::string& text);
+
+// Writes the text in hand: on a fresh page, or, when going on, from the next free line of the page
+// under way. A full page is held and turned. After a stop the pen walks through without drawing.
+void WritePage(Sheet* sheet, bool goingon);
+
+// Where the ink of the text in hand will be, laid out on a fresh page, over all its pages:
+// columns [x0, x1), rows [y0, y1) of the screen as drawn; false when it has none.
+bool PageInk(Sheet* sheet, int* x0, int* y0, int* x1, int* y1);
+
+// The pen lifted for a moment, off the paper: the user's requests are looked at.
+void PenUp();
+
+// The run's own pass, the pen's strokes put on the page with nothing scrolling and nothing pulled.
+void OnStillPaper(const std::function<void()>& work);
