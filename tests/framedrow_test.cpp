@@ -17,7 +17,8 @@ struct Layout {
 class FrameRowTest : public Stand {};
 
 // The screen is 7 pixels wide, so that a row is not a whole number of the copy's groups of four;
-// the row read into is one pixel longer, and that pixel must be left as it was.
+// a row read whole, and its part from column 2 on as --trim reads it, into a row one pixel longer
+// than asked, whose last pixel must be left as it was.
 TEST_F(FrameRowTest, EveryLayoutGivesEachPixelsColour) {
   constexpr int kScreenWide = 7, kScreenTall = 3;
   const Layout kept = {_rgb_r_shift_32, _rgb_g_shift_32, _rgb_b_shift_32, _rgb_a_shift_32};
@@ -36,13 +37,15 @@ TEST_F(FrameRowTest, EveryLayoutGivesEachPixelsColour) {
             (c >> 16 & 0xFF) << layout.r | (c >> 8 & 0xFF) << layout.g | (c & 0xFF) << layout.b |
             0xA5u << layout.a;
       }
-    for (int y = 0; y < kScreenTall; ++y) {
-      std::vector<Pixel> row(kScreenWide + 1, 0x123456);
-      RowOfScreen(y, row.data());
-      for (int x = 0; x <= kScreenWide; ++x)
-        EXPECT_EQ(row[x], x < kScreenWide ? colour(x, y) : 0x123456u)
-            << "red at " << layout.r << ", x " << x << ", y " << y;
-    }
+    for (int y = 0; y < kScreenTall; ++y)
+      for (const int left : {0, 2}) {
+        const int wide = kScreenWide - left;
+        std::vector<Pixel> row(wide + 1, 0x123456);
+        RowOfScreen(y, left, wide, row.data());
+        for (int x = 0; x <= wide; ++x)
+          EXPECT_EQ(row[x], x < wide ? colour(left + x, y) : 0x123456u)
+              << "red at " << layout.r << ", x " << x << ", y " << y << ", from " << left;
+      }
   }
   _rgb_r_shift_32 = kept.r, _rgb_g_shift_32 = kept.g, _rgb_b_shift_32 = kept.b;
   _rgb_a_shift_32 = kept.a;

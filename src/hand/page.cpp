@@ -163,6 +163,10 @@ void LayParagraph(const std::u32string& text, std::size_t from, std::size_t to,
 
 int PageWidth() { return UnscaledPixels(drawnw); }
 int PageHeight() { return UnscaledPixels(drawnh); }
+// The pen puts the default strip where it stands on a screen of another shape; the page is the
+// whole screen, so it is laid out from the screen's corner, that far up and to the left.
+int PageLeft() { return -UnscaledPixels(StripLeft()); }
+int PageTop() { return -UnscaledPixels(StripTop()); }
 
 // A stroke, curve by curve, each with the fewest stamps that keep it joined.
 void DrawStroke(const Lettering& hand, const std::vector<PixelPoint>& points) {
@@ -242,9 +246,9 @@ Sheet NewSheet(const std::vector<Glyph>& glyphs, int penw, int penh, const HandS
   sheet.lineheight =
       sheet.ascent + static_cast<int>(std::ceil(bottom * scale)) + UnscaledPixels(penh) + 1;
   sheet.pitch = sheet.lineheight + kLineGap + UnscaledPixels(penh);
-  sheet.top = margin;
-  sheet.lines.left = margin;
-  sheet.lines.right = PageWidth() - margin;
+  sheet.top = PageTop() + margin;
+  sheet.lines.left = PageLeft() + margin;
+  sheet.lines.right = PageLeft() + PageWidth() - margin;
   sheet.lines.align = align;
   const int room = PageHeight() - 2 * margin - sheet.lineheight;
   sheet.lines.perpage = std::max(1, room / sheet.pitch + 1);
@@ -283,10 +287,10 @@ bool PageInk(Sheet* sheet, int* x0, int* y0, int* x1, int* y1) {
       const int top = FrameTop(*sheet, n++);
       for (const Placed& w : line) {
         if (w.ink.reach <= w.ink.lead) continue;
-        *x0 = std::min(*x0, ScaledPixels(w.x + w.ink.lead));
-        *x1 = std::max(*x1, ScaledPixels(w.x + w.ink.reach));
-        *y0 = std::min(*y0, ScaledPixels(top + w.ink.rise));
-        *y1 = std::max(*y1, ScaledPixels(top + w.ink.fall));
+        *x0 = std::min(*x0, ScaledPixels(w.x + w.ink.lead) + StripLeft());
+        *x1 = std::max(*x1, ScaledPixels(w.x + w.ink.reach) + StripLeft());
+        *y0 = std::min(*y0, ScaledPixels(top + w.ink.rise) + StripTop());
+        *y1 = std::max(*y1, ScaledPixels(top + w.ink.fall) + StripTop());
       }
     }
   }
