@@ -81,12 +81,14 @@ void LayPaper(const Options& options) {
 // pass with no curve never looks at the user's requests. A feed's lines are looked at as they
 // come.
 bool ReadFontFor(const std::string& text, std::vector<Glyph>* glyphs) {
-  std::string why = ReadFont(kFontFile, glyphs);
-  if (why.empty() && !text.empty() && !Inked(text, *glyphs))
-    why = "it has no strokes for any character of the text";
-  if (why.empty()) return true;
-  Say(std::string("cannot read the handwriting font ") + kFontFile,
-      why + " (it comes with Debian's " + kFontPackage + " package)");
+  const std::string why = ReadFont(kFontFile, glyphs);
+  if (!why.empty()) {
+    Say(std::string("cannot read the handwriting font ") + kFontFile,
+        why + " (it comes with Debian's " + kFontPackage + " package)");
+    return false;
+  }
+  if (text.empty() || Inked(text, *glyphs)) return true;
+  Say("nothing to write", "the hand has no glyph for any character of the words");
   return false;
 }
 

@@ -392,6 +392,18 @@ std::size_t WritePart(Lettering* hand, std::size_t first, std::size_t last) {
   return last;
 }
 
+// The characters of text as the hand writes them: those it has no glyph for left out, a run of
+// spaces (a blank line of a file among them) one space, and none at either end, so that
+// neither leaves a wide gap.
+std::u32string Written(const std::string& text, const std::vector<Glyph>& glyphs) {
+  std::u32string written;
+  for (char32_t c : Characters(text))
+    if (HasGlyph(c, glyphs) && !(c == U' ' && (written.empty() || written.back() == U' ')))
+      written += c;
+  if (!written.empty() && written.back() == U' ') written.pop_back();
+  return written;
+}
+
 Variation Vary(Lettering* hand) {
   if (!hand->vary) return {};
   auto within = [](double most) { return std::uniform_real_distribution<double>(-most, most); };
@@ -405,7 +417,7 @@ Variation Vary(Lettering* hand) {
 }  // namespace
 
 bool Inked(const std::string& words, const std::vector<Glyph>& glyphs) {
-  for (char32_t c : Characters(words))
+  for (char32_t c : Written(words, glyphs))
     if (!GlyphFor(c, glyphs).strokes.empty()) return true;
   return false;
 }
@@ -456,7 +468,7 @@ BITMAP* PenFor(int size, Colour colour) {
 
 std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
                                                  const std::vector<Glyph>& glyphs, int size) {
-  const std::u32string chars = Characters(word);
+  const std::u32string chars = Written(word, glyphs);
   std::vector<Glyph> line;
   for (char32_t c : chars) line.push_back(GlyphFor(c, glyphs));
   const std::vector<Variation> plain(chars.size());
@@ -472,7 +484,7 @@ std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
 Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyphs, int penw,
                        int penh, const HandStyle& style) {
   Lettering hand;
-  hand.text = Characters(words);
+  hand.text = Written(words, glyphs);
   for (char32_t c : hand.text) hand.glyphline.push_back(GlyphFor(c, glyphs));
   hand.variation.assign(hand.text.size(), Variation());
   hand.vary = style.vary;

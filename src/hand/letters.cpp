@@ -15,10 +15,6 @@
 namespace {
 
 constexpr char32_t kNoBreakSpace = 0xA0;
-constexpr const char* kCoverage =
-    "it writes printable ASCII, the letters of Latin-1 and Latin Extended-A, S and T with a comma "
-    "below, and the quotes, dashes, ellipsis, inverted marks, euro, pound and degree signs "
-    "people paste";
 constexpr char32_t kFirstCombining = 0x300, kLastCombining = 0x36F;
 constexpr char32_t kMultiply = 0xD7, kDivide = 0xF7;
 constexpr char32_t kDotlessI = 0x131, kDotlessJ = 0x237;  // the i and j that accents sit on
@@ -299,8 +295,7 @@ std::string TextProblem(const std::string& words) {
     char32_t c = 0;
     const std::size_t n = Next(words, i, &c);
     if (n == 0) return "--text cannot write " + BadBytes(words, i);
-    if (!Covered(c))
-      return "--text cannot write " + Describe(c, words.substr(i, n)) + "; " + kCoverage;
+    if (Control(c)) return "--text cannot write " + Describe(c, words.substr(i, n));
     inked = inked || (c != ' ' && c != kNoBreakSpace);
     i += n;
   }
@@ -317,6 +312,21 @@ std::u32string Characters(const std::string& text) {
     characters += c == kNoBreakSpace ? U' ' : c;
   }
   return characters;
+}
+
+bool HasGlyph(char32_t c, const std::vector<Glyph>&) { return Covered(c); }
+
+std::string CharacterName(char32_t c) {
+  std::string bytes;
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else {
+    const int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    const unsigned lead[] = {0, 0xC0, 0xE0, 0xF0};
+    bytes += static_cast<char>(lead[tail] | (c >> (6 * tail)));
+    for (int k = tail - 1; k >= 0; --k) bytes += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3F));
+  }
+  return Describe(c, bytes);
 }
 
 Glyph GlyphFor(char32_t c, const std::vector<Glyph>& font) {

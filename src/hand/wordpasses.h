@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@ struct WordsRun {
 
   Lettering hand;  // the hand that writes them
   bool firstpass = true;
+  std::set<char32_t> named;  // the characters left out of the writing, each said once a run
 };
 
 // Sets the words up, with the ball already the pen, and returns the pass that writes them. The

@@ -45,11 +45,14 @@ for source in file pipe stdin fifo program; do
   judge "--text-file and --text-program: the $source records what --text records, byte for byte"
 done
 
-# A pass ends with a blank of three spaces, so each line of a feed, written as a pass of its
-# own, writes what --text writes with its lines three spaces apart. The line between them
-# cannot be written: it is named, quoted, and the feed goes on.
+# Each line of a feed is written as a pass of its own, a pause in the feed changing nothing on
+# the strip. The line between them cannot be written: it is named, quoted, and the feed goes on.
 new_case feed
-record_text "Ink,   on" text.gif
+{
+  echo "Ink,"
+  sleep 2
+  echo "on"
+} | record text.gif --text-file -
 {
   echo "Ink,"
   sleep 3
@@ -61,6 +64,34 @@ judge "a feed that pauses writes both its lines, in order, as --text writes them
 [ "$(wc -l <"$case_dir/err")" = 1 ] && grep -qF "inkstrip: skipped 'caf\\x1b[31m': " "$case_dir/err" &&
   ! grep -q $'\x1b' "$case_dir/err"
 judge "a feed's line that cannot be written is named in one quoted line, and skipped"
+
+# What the hand has no glyph for is left out, named once a run in one line, and the rest written
+# as if it had not been there, from every source; a run of spaces and blank lines is one space.
+new_case left_out
+record_text "Party time" text.gif
+{
+  echo "Party"
+  sleep 2
+  echo "time"
+} | record feedtext.gif --text-file -
+printf 'Party\n\n\n   time \xf0\x9f\x8e\x89\n' >"$case_dir/words.txt"
+record_text "Party $(printf '\xf0\x9f\x8e\x89') time" emoji.gif
+record file.gif --text-file words.txt
+record program.gif --text-program "printf 'Party \\360\\237\\216\\211\\n\\360\\237\\216\\211 time\\n'"
+{
+  printf 'Party \xf0\x9f\x8e\x89\n'
+  sleep 2
+  printf '\xf0\x9f\x8e\x89 time\n'
+} | record feed.gif --text-file -
+[ "$(grep -c . "$case_dir/err")" = 4 ] && [ "$(grep -c "U+1F389" "$case_dir/err")" = 4 ] &&
+  [ "$(sort -u "$case_dir/err")" = "inkstrip: left out '$(printf '\xf0\x9f\x8e\x89')' (U+1F389): the hand has no glyph for it" ]
+judge "a character with no glyph is named in one line, once a run, by every source"
+for source in emoji file program; do
+  cmp -s "$case_dir/text.gif" "$case_dir/$source.gif"
+  judge "the $source writes the rest as if the character and the blank lines were not there"
+done
+cmp -s "$case_dir/feedtext.gif" "$case_dir/feed.gif"
+judge "a live feed writes the rest of each line with a character it has no glyph for"
 
 new_case refused
 printf 'fine\n\abell\n' >"$case_dir/bell.txt"
