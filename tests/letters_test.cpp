@@ -98,15 +98,15 @@ std::string Utf8(char32_t c) {
   return bytes;
 }
 
-int Top(const std::vector<std::vector<FontPoint>>& strokes) {
-  int top = 99;
+double Top(const std::vector<std::vector<FontPoint>>& strokes) {
+  double top = 99;
   for (const auto& stroke : strokes)
     for (FontPoint p : stroke) top = std::min(top, p.y);
   return top;
 }
 
-int Lowest(const std::vector<std::vector<FontPoint>>& strokes) {
-  int lowest = -99;
+double Lowest(const std::vector<std::vector<FontPoint>>& strokes) {
+  double lowest = -99;
   for (const auto& stroke : strokes)
     for (FontPoint p : stroke) lowest = std::max(lowest, p.y);
   return lowest;
@@ -147,9 +147,9 @@ TEST(Letters, AnAccentedLetterIsItsBaseWithAMarkClearOfIt) {
 }
 
 // A mark's strokes moved so that its first point is at the origin: its shape, wherever it sits.
-std::vector<std::vector<std::pair<int, int>>> Shape(
+std::vector<std::vector<std::pair<double, double>>> Shape(
     const std::vector<std::vector<FontPoint>>& marks) {
-  std::vector<std::vector<std::pair<int, int>>> shape;
+  std::vector<std::vector<std::pair<double, double>>> shape;
   for (const auto& stroke : marks) {
     shape.emplace_back();
     for (FontPoint p : stroke) shape.back().emplace_back(p.x - marks[0][0].x, p.y - marks[0][0].y);

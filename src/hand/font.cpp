@@ -31,7 +31,8 @@ void ReadStrokes(const std::string& pairs, Glyph* glyph) {
       stroke.clear();
       continue;
     }
-    stroke.push_back({pairs[i] - kOrigin, pairs[i + 1] - kOrigin});
+    stroke.push_back(
+        {static_cast<double>(pairs[i] - kOrigin), static_cast<double>(pairs[i + 1] - kOrigin)});
   }
   if (!stroke.empty()) glyph->strokes.push_back(stroke);
 }

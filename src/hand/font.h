@@ -12,11 +12,11 @@ constexpr char kFirstGlyph = ' ';  // the font's glyphs are printable ASCII, in 
 constexpr char kLastGlyph = '~';
 
 struct FontPoint {
-  int x, y;  // font units: x to the right, y downward, the baseline at y = 9
+  double x, y;  // font units: x to the right, y downward, the baseline at y = 9
 };
 
 struct Glyph {
-  int left = 0, right = 0;  // the glyph's box: it takes right - left units of the line
+  double left = 0, right = 0;  // the glyph's box: it takes right - left units of the line
   std::vector<std::vector<FontPoint>> strokes;
   // Strokes a writer adds once the word is written, as accents are: none in the font's own
   // glyphs, whose dots and crosses are among their strokes.

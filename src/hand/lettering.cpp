@@ -495,7 +495,7 @@ Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyph
   hand.spacewidth = static_cast<int>(std::lround((space.right - space.left) * hand.frame.scale));
   // The words are laid out on the default strip, and drawn k times as large with the pen.
   hand.penwidth = UnscaledPixels(penw);
-  int top = 0, bottom = 0;
+  double top = 0, bottom = 0;
   for (const Glyph& g : glyphs)
     for (const auto& stroke : g.strokes)
       for (FontPoint p : stroke) top = std::min(top, p.y), bottom = std::max(bottom, p.y);

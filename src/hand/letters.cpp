@@ -5,6 +5,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <utility>
@@ -18,7 +19,7 @@ constexpr char32_t kNoBreakSpace = 0xA0;
 constexpr char32_t kFirstCombining = 0x300, kLastCombining = 0x36F;
 constexpr char32_t kMultiply = 0xD7, kDivide = 0xF7;
 constexpr char32_t kDotlessI = 0x131, kDotlessJ = 0x237;  // the i and j that accents sit on
-constexpr int kBaseline = 9;
+constexpr double kBaseline = 9;
 constexpr int kMarkGap = 3;     // between a letter's ink and an accent above it
 constexpr int kMarkMargin = 2;  // right of a mark, before the next letter's box
 constexpr int kTurnMiddle = 2;  // '!' and '?' turned about it hang from the x-height
@@ -202,7 +203,7 @@ Glyph Dotless(Glyph g) {
   return g;
 }
 
-Strokes Moved(const Strokes& strokes, int dx, int dy) {
+Strokes Moved(const Strokes& strokes, double dx, double dy) {
   Strokes moved = strokes;
   for (auto& stroke : moved)
     for (FontPoint& p : stroke) p = {p.x + dx, p.y + dy};
@@ -211,7 +212,7 @@ Strokes Moved(const Strokes& strokes, int dx, int dy) {
 
 // Two glyphs made one, the second drawn closer into the first by so many units.
 Glyph Pair(const Glyph& a, const Glyph& b, int closer) {
-  const int dx = a.right - b.left - closer;
+  const double dx = a.right - b.left - closer;
   Glyph both = a;
   both.right = b.right + dx;
   for (const auto& stroke : Moved(b.strokes, dx, 0)) both.strokes.push_back(stroke);
@@ -227,24 +228,25 @@ Glyph Turned(Glyph g, int middle) {
 }
 
 // The middle of the x that the ink reaches at the given heights.
-int MiddleOfInk(const Glyph& g, int from, int to) {
-  int least = 1 << 20, most = -(1 << 20);
+// Halved toward zero, as a whole font unit is for the Hershey hand.
+double MiddleOfInk(const Glyph& g, double from, double to) {
+  double least = 1 << 20, most = -(1 << 20);
   for (const auto& stroke : g.strokes)
     for (FontPoint p : stroke)
       if (p.y >= from && p.y <= to) least = std::min(least, p.x), most = std::max(most, p.x);
-  return least <= most ? (least + most) / 2 : (g.left + g.right) / 2;
+  return std::trunc(least <= most ? (least + most) / 2 : (g.left + g.right) / 2);
 }
 
-int RightOfFoot(const Glyph& g) {
-  int most = g.left;
+double RightOfFoot(const Glyph& g) {
+  double most = g.left;
   for (const auto& stroke : g.strokes)
     for (FontPoint p : stroke)
       if (p.y >= kBaseline - 1 && p.y <= kBaseline) most = std::max(most, p.x);
   return most;
 }
 
-int InkTop(const Strokes& strokes) {
-  int top = 1 << 20;
+double InkTop(const Strokes& strokes) {
+  double top = 1 << 20;
   for (const auto& stroke : strokes)
     for (FontPoint p : stroke) top = std::min(top, p.y);
   return top;
@@ -254,9 +256,9 @@ int InkTop(const Strokes& strokes) {
 // from the foot; or where the letter asks. The box grows to hold a mark that sticks out right.
 Glyph WithMark(Glyph g, const Accented& a) {
   const MarkShape shape = ShapeOf(a.mark);
-  FontPoint at{a.dx, a.dy};
+  FontPoint at{static_cast<double>(a.dx), static_cast<double>(a.dy)};
   if (shape.place == Place::kAbove) {
-    const int top = InkTop(g.strokes);
+    const double top = InkTop(g.strokes);
     at = {MiddleOfInk(g, top, top + 1) + a.dx, top - kMarkGap + a.dy};
   } else if (shape.place == Place::kBelow) {
     at = {MiddleOfInk(g, kBaseline - 1, kBaseline) + a.dx, kBaseline + a.dy};
