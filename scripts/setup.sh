@@ -9,7 +9,7 @@ mode=${1:-run}
 
 # FFmpeg's libraries record video: the program is built against their headers and loads them.
 packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxext-dev libxrandr-dev
-  libavcodec-dev libavformat-dev libswscale-dev zlib1g-dev libutf8proc-dev libpixman-1-dev hershey-fonts-data xvfb xdotool
+  libavcodec-dev libavformat-dev libswscale-dev zlib1g-dev libutf8proc-dev libpixman-1-dev libexpat1-dev hershey-fonts-data xvfb xdotool
   imagemagick)
 testing=OFF
 werror=OFF

@@ -32,6 +32,7 @@ struct Options {
   bool fit = false;   // scaled to fill the display, or with --windowed a resizable window
   bool root = false;  // draw into $XSCREENSAVER_WINDOW, or the root window, as a screensaver
   unsigned long windowid = 0;  // draw into this window of another program; 0: none
+  std::string font;  // the hand for the words, a file or an installed name; empty: scripts
 };
 
 // Takes an option's value (nullptr for an option that takes none) into the options; returns ""

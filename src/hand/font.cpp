@@ -78,6 +78,7 @@ std::string ParseFont(const std::string& text, std::vector<Glyph>* glyphs) {
     Glyph glyph;
     const std::string why = ReadRecord(in, line, static_cast<int>(glyphs->size()) + 1, &glyph);
     if (!why.empty()) return why;
+    glyph.code = static_cast<char32_t>(kFirstGlyph + static_cast<int>(glyphs->size()));
     glyphs->push_back(glyph);
   }
   if (static_cast<int>(glyphs->size()) < kGlyphs) return "has fewer than the 95 glyphs ' ' to '~'";

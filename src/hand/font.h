@@ -21,6 +21,8 @@ struct Glyph {
   // Strokes a writer adds once the word is written, as accents are: none in the font's own
   // glyphs, whose dots and crosses are among their strokes.
   std::vector<std::vector<FontPoint>> marks;
+  char32_t code = 0;  // the character it writes; 0 for one a font lacks
+  bool joins = true;  // a letter of a joined-up hand, which the pen carries on from
 };
 
 // Reads a font in the .jhf format: one glyph a record, a record being its number (5 columns), its

@@ -173,9 +173,10 @@ WordPlan PlanWord(const std::vector<Glyph>& glyphs, const std::u32string& chars,
       }
       const bool joined =
           letter && !plan.runs.empty() &&
-          (made.empty() ? joinable && JoinLetters(&plan.runs.back(), stroke, g, g.strokes[k][0], i,
-                                                  frame.scale)
-                        : JoinWithin(&plan.runs.back(), made, &stroke, i, frame.scale));
+          (made.empty()
+               ? joinable && g.joins &&
+                     JoinLetters(&plan.runs.back(), stroke, g, g.strokes[k][0], i, frame.scale)
+               : JoinWithin(&plan.runs.back(), made, &stroke, i, frame.scale));
       if (!joined) {
         plan.runs.emplace_back();
         for (PixelPoint p : stroke) Append(&plan.runs.back(), p, i);

@@ -194,6 +194,13 @@ std::string Describe(char32_t c, const std::string& bytes) {
   return "'" + bytes + "' (" + code + ")";
 }
 
+// A font's own glyph for c past its first 95, as an SVG font has its accented letters.
+const Glyph* FontsOwn(char32_t c, const std::vector<Glyph>& font) {
+  for (std::size_t i = kLastGlyph - kFirstGlyph + 1; i < font.size(); ++i)
+    if (font[i].code == c) return &font[i];
+  return nullptr;
+}
+
 Glyph FontGlyph(char c, const std::vector<Glyph>& font) {
   return font[static_cast<std::size_t>(c - kFirstGlyph)];
 }
@@ -316,7 +323,11 @@ std::u32string Characters(const std::string& text) {
   return characters;
 }
 
-bool HasGlyph(char32_t c, const std::vector<Glyph>&) { return Covered(c); }
+bool HasGlyph(char32_t c, const std::vector<Glyph>& font) {
+  if (c >= static_cast<char32_t>(kFirstGlyph) && c <= static_cast<char32_t>(kLastGlyph))
+    return font[c - kFirstGlyph].code == c;
+  return FontsOwn(c, font) || Covered(c);
+}
 
 std::string CharacterName(char32_t c) {
   std::string bytes;
@@ -334,6 +345,7 @@ std::string CharacterName(char32_t c) {
 Glyph GlyphFor(char32_t c, const std::vector<Glyph>& font) {
   if (c == kNoBreakSpace) c = ' ';
   if (c < 0x80) return FontGlyph(static_cast<char>(c), font);
+  if (const Glyph* own = FontsOwn(c, font)) return *own;
   if (HasOwnGlyph(c)) return OwnGlyph(c);
   switch (c) {
     case U'¡':
