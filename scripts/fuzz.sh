@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Fuzzes the sprite check together with the library's loader behind it (libFuzzer, clang, with
+# Fuzzes the sprite check together with the library's loader behind it, then the SVG font reader (libFuzzer, clang, with
 # AddressSanitizer and UndefinedBehaviorSanitizer), from a seed corpus of real BMPs of every
 # form; then loads everything the run found that passes the check under valgrind's memcheck.
 # Usage: scripts/fuzz.sh [SECONDS] [CORPUS_DIR]   (defaults: 45, a fresh temporary folder)
@@ -27,6 +27,21 @@ if [ -n "$(ls -A build-fuzz/crashes)" ]; then
   ls build-fuzz/crashes
   exit 1
 fi
+# The SVG font reader, from seeds of real single-line fonts and hostile ones.
+cmake --build build-fuzz -j "$(nproc)" --target svgfont_fuzz >/dev/null
+fonts=$(scripts/inkscape-fonts.sh)
+mkdir -p "$seeds/fonts" "$corpus/fonts"
+cp "$fonts"/EMSAllure.svg "$fonts"/HersheySans1.svg "$seeds/fonts/"
+cp tests/fonts/*.svg "$seeds/fonts/"
+build-fuzz/fuzz/svgfont_fuzz -max_total_time="$seconds" -rss_limit_mb=1024 -malloc_limit_mb=512 \
+  -timeout=10 -artifact_prefix=build-fuzz/crashes/ -print_final_stats=1 -max_len=200000 \
+  "$corpus/fonts" "$seeds/fonts" 2>&1 | grep -E "^(stat::|Done|==|SUMMARY)|ERROR" || true
+if [ -n "$(ls -A build-fuzz/crashes)" ]; then
+  echo "fuzz: findings in build-fuzz/crashes:"
+  ls build-fuzz/crashes
+  exit 1
+fi
+rm -rf "$corpus/fonts" "$seeds/fonts"
 find "$corpus" "$seeds" -type f -print0 |
   xargs -0 valgrind -q --undef-value-errors=no --error-exitcode=99 build/tests/bmpload
 echo "fuzz: no findings"

@@ -38,3 +38,7 @@ fi
 
 cmake -S . -B build -DBUILD_TESTING="$testing" -DINKSTRIP_WERROR="$werror" >/dev/null
 cmake --build build -j "$(nproc)"
+# The tests read the single-line SVG fonts Inkscape ships, unpacked without Inkscape itself.
+if [ "$testing" = ON ]; then
+  scripts/inkscape-fonts.sh >/dev/null
+fi

@@ -17,10 +17,11 @@ constexpr const char* kHersheyHands[] = {
     "scripts", "scriptc", "cursive", "futural", "futuram",   "rowmans",   "rowmand",  "rowmant",
     "timesr",  "timesi",  "timesrb", "timesib", "gothiceng", "gothicger", "gothicita"};
 constexpr double kBaseline = 9, kXHeight = 9;
-// A letter joins the next when its last stroke ends this near its right edge, in the hand's
-// units; a hand joins when most of its lower-case letters do.
+// A letter joins its neighbours when its first stroke begins this near its left edge and its
+// last ends this near its right, in the hand's units. In a joined hand a quarter of the lower
+// case or more do (EMS Allure 7 of 26, Hershey's scripts 16); in a print hand three at most.
 constexpr double kJoinReach = 1.5;
-constexpr double kJoinedShare = 0.6;
+constexpr double kJoinedShare = 0.25;
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -56,14 +57,16 @@ void ToHandUnits(std::vector<Glyph>* glyphs) {
   }
 }
 
-// Whether most of the lower-case letters end at their right edge, where the next one begins.
+// Whether enough lower-case letters begin at their left edge and end at their right, where the
+// next one begins.
 bool Joined(const std::vector<Glyph>& glyphs) {
   int letters = 0, joining = 0;
   for (char c = 'a'; c <= 'z'; ++c) {
     const Glyph& g = glyphs[static_cast<std::size_t>(c - kFirstGlyph)];
     if (g.strokes.empty()) continue;
     ++letters;
-    joining += std::fabs(g.strokes.back().back().x - g.right) <= kJoinReach;
+    joining += g.strokes.front().front().x - g.left <= kJoinReach &&
+               std::fabs(g.strokes.back().back().x - g.right) <= kJoinReach;
   }
   return letters > 0 && joining >= kJoinedShare * letters;
 }
