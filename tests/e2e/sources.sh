@@ -107,6 +107,35 @@ for refused in "cannot write the words of 'bell.txt': line 2: |--text-file bell.
   judge "$words: one line on stderr and status 1, nothing recorded"
 done
 
+# Other hands: an SVG font found by name in ~/.local/share/inkstrip/fonts and a Hershey face
+# record the words and are listed with their scripts; a hostile font file and a name no hand has
+# are refused in one line before anything is recorded.
+new_case fonts
+mkdir -p "$case_dir/home/.local/share/inkstrip/fonts"
+setup "unpack Inkscape's single-line fonts" cp "$("$(dirname "$(realpath "$0")")/../../scripts/inkscape-fonts.sh")/EMSAllure.svg" \
+  "$case_dir/home/.local/share/inkstrip/fonts/"
+HOME=$case_dir/home record allure.gif --text "minimum summer" --font EMSAllure
+record futural.gif --text "minimum summer" --font futural
+record_text "minimum summer" scripts.gif
+[ -s "$case_dir/allure.gif" ] && [ -s "$case_dir/futural.gif" ] && [ ! -s "$case_dir/err" ] &&
+  ! cmp -s "$case_dir/allure.gif" "$case_dir/scripts.gif" &&
+  ! cmp -s "$case_dir/futural.gif" "$case_dir/scripts.gif"
+judge "--font EMSAllure and --font futural record the words in their own hands, silently"
+(cd "$case_dir" && HOME=$case_dir/home "$prog" --list-fonts >list 2>err)
+[ "$?" = 0 ] && grep -qx $'EMSAllure\tLatin' "$case_dir/list" &&
+  grep -qx $'futural\tLatin' "$case_dir/list" && grep -qx $'scripts\tLatin' "$case_dir/list"
+judge "--list-fonts lists the Hershey faces and the user's own fonts with their scripts"
+printf '<!DOCTYPE svg [<!ENTITY a "aaaa">]>\n<svg><font>&a;</font></svg>\n' >"$case_dir/bomb.svg"
+for refused in "cannot use the font 'bomb.svg': line 1: declares an entity|--font bomb.svg" \
+  "no hand is called 'nosuch': --list-fonts lists them|--font nosuch"; do
+  IFS='|' read -r said words <<<"$refused"
+  read -ra opts <<<"$words"
+  run_refused_on unset --record none.gif --text Ink "${opts[@]}"
+  [ "$rc" = 1 ] && grep -qF "inkstrip: $said" "$case_dir/err" && [ "$(wc -l <"$case_dir/err")" = 1 ] &&
+    [ ! -e "$case_dir/none.gif" ]
+  judge "$words: one line on stderr and status 1, nothing recorded"
+done
+
 # Signalled $1 seconds after the start, the run of the options after $1 ends by SIGTERM within
 # a second, and the program it ran is gone. Leaves the status in $rc, the time it took to end in
 # $took_ms, and in $cpu_percent the share of a processor it took in the second before the signal.
