@@ -89,7 +89,7 @@ TEST(SvgFont, InkscapesFontsAreReadAndTheScriptJoins) {
   for (char c : std::string("minimumsummer")) strokes += allure[c - kFirstGlyph].strokes.size();
   const auto lines = WordStrokes("minimum summer", allure, kDefaultSize);
   EXPECT_LT(lines.size(), strokes);  // joined into fewer lines than strokes
-  EXPECT_LE(lines.size(), 5u);       // the words, one broken once, and the dots of the two i
+  EXPECT_EQ(lines.size(), 4u);       // the two words, and the dots of the two i
   const auto print = WordStrokes("minimum", sans, kDefaultSize);
   std::size_t sansstrokes = 0;
   for (char c : std::string("minimum")) sansstrokes += sans[c - kFirstGlyph].strokes.size();

@@ -34,6 +34,11 @@ constexpr int kOffStrip = -(kScreenW + kMaxBmpSide);
 // straight into a next stroke that begins this near the pen, and back along a stroke it has
 // just made when the next one begins this near that ink.
 constexpr double kLongestJoin = 10;
+// A letter that begins at the top of its bowl (a script's a, c, d, e, g, o, q, u) is reached from
+// further, as a hand travels up to it from a letter that ends low or back (the tail of an s): its
+// first point this near the x-height, the join this long at most.
+constexpr double kBowlTop = 1.5;
+constexpr double kLongestBowlJoin = 16;
 constexpr double kStraightEntry = 4;
 constexpr double kOnInk = 0.5;
 constexpr double kJoinHeight = 4;  // the font's lower-case letters leave and enter at this y
@@ -145,7 +150,8 @@ bool JoinLetters(Run* run, const std::vector<PixelPoint>& first, const Glyph& g,
     for (std::size_t k = 1; k < first.size(); ++k)
       if (Distance(pen, first[k]) < Distance(pen, first[entry])) entry = k;
   }
-  if (Distance(pen, first[entry]) > kLongestJoin * scale) return false;
+  const double longest = std::fabs(start.y) <= kBowlTop ? kLongestBowlJoin : kLongestJoin;
+  if (Distance(pen, first[entry]) > longest * scale) return false;
   for (std::size_t k = entry; k > 0; --k) Append(run, first[k], owner);
   for (PixelPoint p : first) Append(run, p, owner);
   return true;
