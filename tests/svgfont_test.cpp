@@ -19,6 +19,12 @@ std::string Font(const std::string& inside) {
          "</font></defs></svg>";
 }
 
+std::string Repeated(const std::string& s, int n) {
+  std::string repeated;
+  for (int i = 0; i < n; ++i) repeated += s;
+  return repeated;
+}
+
 TEST(SvgFont, EveryPathCommandIsReadIntoTheHandsUnits) {
   std::vector<Glyph> glyphs;
   ASSERT_EQ(ReadSvgFont(std::string(TESTS_DIR) + "/fonts/tiny.svg", &glyphs), "");
@@ -40,6 +46,22 @@ TEST(SvgFont, EveryPathCommandIsReadIntoTheHandsUnits) {
   EXPECT_FALSE(HasGlyph(U'y', glyphs));
 }
 
+// <hkern> by characters (u1, u2, a list) and by glyph names (g1, g2) brings the pair's second
+// glyph closer by k, and no other pair: kerned.svg's U, V and W are one shape, only A V, A W
+// and T W kerned, by 100 and 200 units (3 and 6 of the hand's, 12 and 24 pixels).
+TEST(SvgFont, KerningBringsThePairsNamedCloser) {
+  std::vector<Glyph> glyphs;
+  ASSERT_EQ(ReadHand(std::string(TESTS_DIR) + "/fonts/kerned.svg", &glyphs), "");
+  const auto second = [&glyphs](const std::string& pair) {
+    return WordStrokes(pair, glyphs, kDefaultSize).back().front().x;
+  };
+  EXPECT_DOUBLE_EQ(second("AU") - second("AV"), 12);
+  EXPECT_DOUBLE_EQ(second("AU") - second("AW"), 12);
+  EXPECT_DOUBLE_EQ(second("TU") - second("TW"), 24);
+  EXPECT_DOUBLE_EQ(second("UA"), second("VA"));  // the pair's order counts
+  EXPECT_DOUBLE_EQ(second("TU"), second("TV"));
+}
+
 TEST(SvgFont, HostileFilesAreRefusedInOneLine) {
   const std::pair<std::string, std::string> kRefused[] = {
       {"not xml", "line 1: not XML"},
@@ -58,6 +80,11 @@ TEST(SvgFont, HostileFilesAreRefusedInOneLine) {
        "line 1: declares an entity"},
       {"<!DOCTYPE svg [<!ENTITY x SYSTEM \"/etc/passwd\">]><svg>&x;</svg>", "declares an entity"},
       {"<svg>&undefined;</svg>", "not XML"},
+      {Font("<hkern u1=\"a\" u2=\"b\"/>"), "<hkern> has no k"},
+      {Font("<hkern u1=\"a\" u2=\"b\" k=\"inf\"/>"), "<hkern> has no k, or one out of range"},
+      {Font("<hkern u1=\"" + Repeated("a,", 1000) + "\" g2=\"" + Repeated("b,", 1000) +
+            "\" k=\"1\"/>"),
+       "more than 200000 kerning pairs"},
       {std::string(40, '\n') + "<svg><font><glyph unicode=\"a\" d=\"M 0\"/></font></svg>",
        "line 41: glyph U+0061"},
   };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr const char* kFontFile = "/usr/share/hershey-fonts/scripts.jhf";
@@ -23,6 +24,8 @@ struct Glyph {
   std::vector<std::vector<FontPoint>> marks;
   char32_t code = 0;  // the character it writes; 0 for one a font lacks
   bool joins = true;  // a letter of a joined-up hand, which the pen carries on from
+  // The font's kerning after this glyph: the next character, and the units it comes closer.
+  std::vector<std::pair<char32_t, double>> kerns = {};
 };
 
 // Reads a font in the .jhf format: one glyph a record, a record being its number (5 columns), its

@@ -421,6 +421,16 @@ Variation Vary(Lettering* hand) {
   return v;
 }
 
+// The glyphs that write chars, each brought closer to the next by the font's kerning of the pair.
+std::vector<Glyph> GlyphLine(const std::u32string& chars, const std::vector<Glyph>& glyphs) {
+  std::vector<Glyph> line;
+  for (char32_t c : chars) line.push_back(GlyphFor(c, glyphs));
+  for (std::size_t i = 0; i + 1 < chars.size(); ++i)
+    for (const auto& [next, closer] : line[i].kerns)
+      if (next == chars[i + 1]) line[i].right -= closer;
+  return line;
+}
+
 }  // namespace
 
 bool Inked(const std::string& words, const std::vector<Glyph>& glyphs) {
@@ -476,8 +486,7 @@ BITMAP* PenFor(int size, Colour colour) {
 std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
                                                  const std::vector<Glyph>& glyphs, int size) {
   const std::u32string chars = Written(word, glyphs);
-  std::vector<Glyph> line;
-  for (char32_t c : chars) line.push_back(GlyphFor(c, glyphs));
+  const std::vector<Glyph> line = GlyphLine(chars, glyphs);
   const std::vector<Variation> plain(chars.size());
   Frame frame;
   frame.scale = static_cast<double>(size) / kXHeightUnits;
@@ -492,7 +501,7 @@ Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyph
                        int penh, const HandStyle& style) {
   Lettering hand;
   hand.text = Written(words, glyphs);
-  for (char32_t c : hand.text) hand.glyphline.push_back(GlyphFor(c, glyphs));
+  hand.glyphline = GlyphLine(hand.text, glyphs);
   hand.variation.assign(hand.text.size(), Variation());
   hand.vary = style.vary;
   hand.random.seed(style.seed);

@@ -15,11 +15,12 @@
 
 namespace {
 
-constexpr int kDeepest = 16;                 // elements inside one another
-constexpr std::size_t kMostGlyphs = 10000;   // the fonts shipped have about 200
-constexpr std::size_t kMostPoints = 200000;  // of the whole font, after flattening
-constexpr double kLargest = 1e6;             // font units: no coordinate nor size beyond it
-constexpr int kCurvePieces = 8;              // a curve is flattened into so many lines
+constexpr int kDeepest = 16;                    // elements inside one another
+constexpr std::size_t kMostGlyphs = 10000;      // the fonts shipped have about 200
+constexpr std::size_t kMostPoints = 200000;     // of the whole font, after flattening
+constexpr std::size_t kMostKernPairs = 200000;  // of all the <hkern>s, each list by the other
+constexpr double kLargest = 1e6;                // font units: no coordinate nor size beyond it
+constexpr int kCurvePieces = 8;                 // a curve is flattened into so many lines
 constexpr double kHandXHeight = 9, kHandBaseline = 9;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -39,8 +40,17 @@ struct Reading {
     char32_t code;
     double advance;
     std::vector<std::vector<Point>> strokes;
+    std::string name;  // its glyph-name, which an <hkern>'s g1 and g2 give
   };
   std::vector<Raw> raw;
+  // An <hkern>: the glyphs on its left by character and by name, those on its right, and k.
+  struct Kern {
+    std::vector<char32_t> left, right;
+    std::vector<std::string> leftnames, rightnames;
+    double k = 0;
+  };
+  std::vector<Kern> kerns;
+  std::size_t kernpairs = 0;
   std::size_t points = 0;
   std::string why;
 };
@@ -261,11 +271,11 @@ void ReadGlyph(Reading* r, const char** attrs) {
   const char32_t code = unicode ? OneCharacter(unicode) : 0;
   if (code == 0) return;  // a ligature or an unnamed glyph: not written from text
   if (r->raw.size() >= kMostGlyphs) return Fail(r, "has more than 10000 glyphs");
-  Reading::Raw glyph{code, r->advance, {}};
+  const char* name = Attribute(attrs, "glyph-name");
+  Reading::Raw glyph{code, r->advance, {}, name ? name : ""};
   if (!Size(r, attrs, "horiz-adv-x", 0, &glyph.advance)) return;
   if (const char* d = Attribute(attrs, "d")) {
     const std::string why = PathReader(d).Read(&glyph.strokes);
-    const std::string name = unicode ? std::string(unicode) : "";
     if (!why.empty()) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
@@ -275,6 +285,46 @@ void ReadGlyph(Reading* r, const char** attrs) {
   for (const auto& stroke : glyph.strokes) r->points += stroke.size();
   if (r->points > kMostPoints) return Fail(r, "has more than 200000 points in its glyphs");
   r->raw.push_back(std::move(glyph));
+}
+
+// The entries of a comma-separated list, their spaces trimmed.
+std::vector<std::string> Entries(const char* list) {
+  std::vector<std::string> entries;
+  if (!list) return entries;
+  std::string entry;
+  for (const char* c = list;; ++c) {
+    if (*c == ',' || *c == '\0') {
+      const std::size_t from = entry.find_first_not_of(' '), to = entry.find_last_not_of(' ');
+      if (from != std::string::npos) entries.push_back(entry.substr(from, to - from + 1));
+      entry.clear();
+      if (*c == '\0') break;
+    } else {
+      entry += *c;
+    }
+  }
+  return entries;
+}
+
+// u1 or u2's characters; an entry of several characters or a range is not taken.
+std::vector<char32_t> KernCharacters(const char* list) {
+  std::vector<char32_t> characters;
+  for (const std::string& entry : Entries(list))
+    if (const char32_t c = OneCharacter(entry.c_str()); c != 0) characters.push_back(c);
+  return characters;
+}
+
+void ReadKern(Reading* r, const char** attrs) {
+  Reading::Kern kern;
+  const char* k = Attribute(attrs, "k");
+  if (!k || !Number(k, &kern.k)) return Fail(r, "an <hkern> has no k, or one out of range");
+  kern.left = KernCharacters(Attribute(attrs, "u1"));
+  kern.right = KernCharacters(Attribute(attrs, "u2"));
+  kern.leftnames = Entries(Attribute(attrs, "g1"));
+  kern.rightnames = Entries(Attribute(attrs, "g2"));
+  r->kernpairs +=
+      (kern.left.size() + kern.leftnames.size()) * (kern.right.size() + kern.rightnames.size());
+  if (r->kernpairs > kMostKernPairs) return Fail(r, "has more than 200000 kerning pairs");
+  r->kerns.push_back(std::move(kern));
 }
 
 void XMLCALL Start(void* data, const char* name, const char** attrs) {
@@ -289,6 +339,8 @@ void XMLCALL Start(void* data, const char* name, const char** attrs) {
     Size(r, attrs, "units-per-em", 0, &r->unitsperem);
   } else if (std::strcmp(name, "glyph") == 0 && r->infont) {
     ReadGlyph(r, attrs);
+  } else if (std::strcmp(name, "hkern") == 0 && r->infont) {
+    ReadKern(r, attrs);
   }
 }
 
@@ -316,6 +368,32 @@ double XHeight(const Reading& r) {
       if (top > 0) return top;
     }
   return r.unitsperem > 0 ? r.unitsperem / 2 : 0;
+}
+
+// The characters a kerning side names, by character and by glyph name.
+std::vector<char32_t> Side(const std::vector<char32_t>& characters,
+                           const std::vector<std::string>& names,
+                           const std::map<std::string, char32_t>& named) {
+  std::vector<char32_t> side = characters;
+  for (const std::string& name : names)
+    if (const auto at = named.find(name); at != named.end()) side.push_back(at->second);
+  return side;
+}
+
+// Each <hkern> given to the glyphs on its left, in the hand's units.
+void Kern(const Reading& r, double scale, std::vector<Glyph>* glyphs) {
+  std::map<std::string, char32_t> named;
+  for (const auto& raw : r.raw)
+    if (!raw.name.empty()) named[raw.name] = raw.code;
+  std::map<char32_t, std::size_t> at;
+  for (std::size_t i = 0; i < glyphs->size(); ++i)
+    if ((*glyphs)[i].code != 0) at[(*glyphs)[i].code] = i;
+  for (const auto& kern : r.kerns) {
+    const std::vector<char32_t> right = Side(kern.right, kern.rightnames, named);
+    for (char32_t c : Side(kern.left, kern.leftnames, named))
+      if (const auto g = at.find(c); g != at.end())
+        for (char32_t next : right) (*glyphs)[g->second].kerns.push_back({next, kern.k * scale});
+  }
 }
 
 Glyph InHandUnits(const Reading::Raw& raw, double scale) {
@@ -365,6 +443,7 @@ std::string ParseSvgFont(const std::string& text, std::vector<Glyph>* glyphs) {
       (*glyphs)[at->second] = g;
     }
   }
+  Kern(r, scale, glyphs);
   return "";
 }
 
