@@ -16,6 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!why.empty() && why.find('\n') != std::string::npos) std::abort();
   for (const Glyph& g : glyphs) {
     if (!std::isfinite(g.left) || !std::isfinite(g.right)) std::abort();
+    for (const auto& kern : g.kerns)
+      if (!std::isfinite(kern.second)) std::abort();
     for (const auto& stroke : g.strokes)
       for (FontPoint p : stroke)
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) std::abort();
