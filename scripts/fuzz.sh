@@ -42,6 +42,7 @@ done
 cp tests/fonts/*.svg "$seeds/fonts/"
 build-fuzz/fuzz/svgfont_fuzz -max_total_time="$half" -rss_limit_mb=1024 -malloc_limit_mb=512 \
   -timeout=10 -artifact_prefix=build-fuzz/crashes/ -print_final_stats=1 -max_len=16384 \
+  -dict=fuzz/svgfont.dict \
   "$corpus/fonts" "$seeds/fonts" 2>&1 | grep -E "^(stat::|Done|==|SUMMARY)|ERROR" || true
 if [ -n "$(ls -A build-fuzz/crashes)" ]; then
   echo "fuzz: findings in build-fuzz/crashes:"
