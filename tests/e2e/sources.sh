@@ -112,7 +112,8 @@ done
 # are refused in one line before anything is recorded.
 new_case fonts
 mkdir -p "$case_dir/home/.local/share/inkstrip/fonts"
-setup "unpack Inkscape's single-line fonts" cp "$("$(dirname "$(realpath "$0")")/../../scripts/inkscape-fonts.sh")/EMSAllure.svg" \
+fonts=$("$(dirname "$(realpath "$0")")/../../scripts/inkscape-fonts.sh")
+setup "copy EMS Allure among the user's fonts" cp "$fonts/EMSAllure.svg" \
   "$case_dir/home/.local/share/inkstrip/fonts/"
 HOME=$case_dir/home record allure.gif --text "minimum summer" --font EMSAllure
 record futural.gif --text "minimum summer" --font futural
@@ -121,8 +122,8 @@ record_text "minimum summer" scripts.gif
   ! cmp -s "$case_dir/allure.gif" "$case_dir/scripts.gif" &&
   ! cmp -s "$case_dir/futural.gif" "$case_dir/scripts.gif"
 judge "--font EMSAllure and --font futural record the words in their own hands, silently"
-(cd "$case_dir" && HOME=$case_dir/home "$prog" --list-fonts >list 2>err)
-[ "$?" = 0 ] && grep -qx $'EMSAllure\tLatin' "$case_dir/list" &&
+(cd "$case_dir" && HOME=$case_dir/home exec "$prog" --list-fonts >list 2>err) &&
+  grep -qx $'EMSAllure\tLatin' "$case_dir/list" &&
   grep -qx $'futural\tLatin' "$case_dir/list" && grep -qx $'scripts\tLatin' "$case_dir/list"
 judge "--list-fonts lists the Hershey faces and the user's own fonts with their scripts"
 printf '<!DOCTYPE svg [<!ENTITY a "aaaa">]>\n<svg><font>&a;</font></svg>\n' >"$case_dir/bomb.svg"
