@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/setup.sh test
 
-echo "== fuzzing the sprite check and the loader behind it"
+echo "== fuzzing the sprite check and the loader behind it, and the SVG font reader"
 scripts/fuzz.sh "${INKSTRIP_FUZZ_SECONDS:-30}"
 
 echo "== with AddressSanitizer and UndefinedBehaviorSanitizer"

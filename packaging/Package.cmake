@@ -105,5 +105,7 @@ foreach(lib avcodec avformat swscale avutil)
 endforeach()
 string(REPLACE ";" ", " av_packages "${av_packages}")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${av_packages}")
+# --font finds the single-line SVG fonts Inkscape ships by name; libexpat1 comes by shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS inkscape)
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -9,7 +9,7 @@ mode=${1:-run}
 
 # FFmpeg's libraries record video: the program is built against their headers and loads them.
 packages=(g++ cmake make pkg-config liballegro4-dev libpng-dev libgif-dev libxext-dev libxrandr-dev
-  libavcodec-dev libavformat-dev libswscale-dev zlib1g-dev libutf8proc-dev libpixman-1-dev hershey-fonts-data xvfb xdotool
+  libavcodec-dev libavformat-dev libswscale-dev zlib1g-dev libutf8proc-dev libpixman-1-dev libexpat1-dev hershey-fonts-data xvfb xdotool
   imagemagick)
 testing=OFF
 werror=OFF
@@ -40,3 +40,7 @@ fi
 
 cmake -S . -B build -DBUILD_TESTING="$testing" -DINKSTRIP_WERROR="$werror" >/dev/null
 cmake --build build -j "$(nproc)"
+# The tests read the single-line SVG fonts Inkscape ships, unpacked without Inkscape itself.
+if [ "$testing" = ON ]; then
+  scripts/inkscape-fonts.sh >/dev/null
+fi

@@ -64,7 +64,6 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
       {{"--pace", "+.5"}, "not '+.5'"},
       {{"--pace=+1e2"}, "not '+1e2'"},
       {{"--text", ""}, "--text needs something to write"},
-      {{"--text", "caf\xE4\xB8\xAD"}, "cannot write '\xE4\xB8\xAD' (U+4E2D); it writes"},
       {{"--text", "a\tb"}, "cannot write U+0009 (a tab)"},
       {{"--text", "a\x07"}, "cannot write the control character U+0007"},
       {{"--text", "\xFF"}, "cannot write the byte 0xFF, which is not UTF-8"},
@@ -175,6 +174,9 @@ TEST(CommandLine, TakesTheWindowAndThePaceInAnyForm) {
   EXPECT_EQ(o.options.text, " ~Hi, Ada! (1)");
   EXPECT_EQ(o.options.sprite, "pen.bmp");
   EXPECT_EQ(o.options.output, "Shot.PNG");
+  // What the hand has no glyph for is left out when written, not refused.
+  o = Read({"--text", "caf\xE4\xB8\xAD Party \xF0\x9F\x8E\x89"});
+  EXPECT_EQ(o.status, kGoOn) << o.err;
   o = Read({"--record", "pass.GIF", "--half", "--pace", "5"});
   EXPECT_EQ(o.status, kGoOn) << o.err;
   EXPECT_EQ(o.options.record, "pass.GIF");

@@ -21,6 +21,12 @@ bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+std::vector<Glyph> TheFont() {
+  std::vector<Glyph> glyphs;
+  EXPECT_EQ(ReadFont(kFontFile, &glyphs), "");
+  return glyphs;
+}
+
 TEST(Letters, TextIsStrictUtf8AndWhatIsRefusedIsNamed) {
   const std::pair<std::string, std::string> kRefused[] = {
       {"\xED\xA0\x80", "the bytes 0xED 0xA0 0x80, which are not UTF-8"},  // a surrogate
@@ -31,16 +37,10 @@ TEST(Letters, TextIsStrictUtf8AndWhatIsRefusedIsNamed) {
       {"\xE2\x82z", "the bytes 0xE2 0x82,"},                   // and before a letter
       {"\x80z", "the byte 0x80, which is not UTF-8"},
       {"\xFE", "the byte 0xFE,"},
-      {"Zh\xE4\xB8\xAD", "cannot write '\xE4\xB8\xAD' (U+4E2D); it writes"},
-      {"\xF0\x9F\x98\x80", "'\xF0\x9F\x98\x80' (U+1F600)"},
-      {"\xF4\x8F\xBF\xBF", "cannot write U+10FFFF, which prints as nothing"},
-      {"\xE2\x80\xAE", "cannot write U+202E, which prints"},  // turns the line right to left
       {"a\nb", "U+000A (a line break)"},
       {"a\x1B[31m", "the control character U+001B"},
       {"\xC2\x9B", "the control character U+009B"},
       {"\xC2\xA0 \xC2\xA0", "--text has only spaces"},
-      {"\xCC\x80", "U+0300, an accent on no letter"},
-      {"q\xCC\x81", "U+0301, an accent on no letter"},
   };
   for (const auto& [text, why] : kRefused)
     EXPECT_TRUE(Has(TextProblem(text), why)) << text << ": " << TextProblem(text);
@@ -49,6 +49,27 @@ TEST(Letters, TextIsStrictUtf8AndWhatIsRefusedIsNamed) {
   const std::string decomposed = "Zoe\xCC\x88 i\xCC\x81 d\xCC\x8C S\xCC\xA6 S\xCC\xA7";
   EXPECT_EQ(TextProblem(decomposed), "");
   EXPECT_EQ(Characters(decomposed), U"Zo\u00EB \u00ED \u010F \u0218 \u015E");
+}
+
+// What the hand has no glyph for passes, to be left out of the writing, and is named without
+// ever showing a character that prints as nothing or turns the line.
+TEST(Letters, WhatHasNoGlyphPassesAndIsNamedSafely) {
+  const std::vector<Glyph> font = TheFont();
+  const std::pair<std::string, std::string> kLeftOut[] = {
+      {"Zh\xE4\xB8\xAD", "'\xE4\xB8\xAD' (U+4E2D)"},
+      {"\xF0\x9F\x8E\x89", "'\xF0\x9F\x8E\x89' (U+1F389)"},
+      {"\xF4\x8F\xBF\xBF", "U+10FFFF, which prints as nothing"},
+      {"\xE2\x80\xAE", "U+202E, which prints as nothing"},  // turns the line right to left
+      {"\xCC\x80", "U+0300, an accent on no letter"},
+      {"q\xCC\x81", "U+0301, an accent on no letter"},
+  };
+  for (const auto& [text, name] : kLeftOut) {
+    EXPECT_EQ(TextProblem(text), "") << name;
+    const char32_t c = Characters(text).back();
+    EXPECT_FALSE(HasGlyph(c, font)) << name;
+    EXPECT_EQ(CharacterName(c).rfind(name, 0), 0u) << CharacterName(c);
+  }
+  EXPECT_TRUE(HasGlyph(U'\u0219', font));
 }
 
 // Each byte alone, after a letter and inside a word: a message may name it, never carry it.
@@ -68,12 +89,6 @@ TEST(Letters, NoControlByteReachesTheMessage) {
   }
 }
 
-std::vector<Glyph> TheFont() {
-  std::vector<Glyph> glyphs;
-  EXPECT_EQ(ReadFont(kFontFile, &glyphs), "");
-  return glyphs;
-}
-
 std::string Utf8(char32_t c) {
   if (c < 0x80) return std::string(1, static_cast<char>(c));
   std::string bytes;
@@ -83,15 +98,15 @@ std::string Utf8(char32_t c) {
   return bytes;
 }
 
-int Top(const std::vector<std::vector<FontPoint>>& strokes) {
-  int top = 99;
+double Top(const std::vector<std::vector<FontPoint>>& strokes) {
+  double top = 99;
   for (const auto& stroke : strokes)
     for (FontPoint p : stroke) top = std::min(top, p.y);
   return top;
 }
 
-int Lowest(const std::vector<std::vector<FontPoint>>& strokes) {
-  int lowest = -99;
+double Lowest(const std::vector<std::vector<FontPoint>>& strokes) {
+  double lowest = -99;
   for (const auto& stroke : strokes)
     for (FontPoint p : stroke) lowest = std::max(lowest, p.y);
   return lowest;
@@ -132,9 +147,9 @@ TEST(Letters, AnAccentedLetterIsItsBaseWithAMarkClearOfIt) {
 }
 
 // A mark's strokes moved so that its first point is at the origin: its shape, wherever it sits.
-std::vector<std::vector<std::pair<int, int>>> Shape(
+std::vector<std::vector<std::pair<double, double>>> Shape(
     const std::vector<std::vector<FontPoint>>& marks) {
-  std::vector<std::vector<std::pair<int, int>>> shape;
+  std::vector<std::vector<std::pair<double, double>>> shape;
   for (const auto& stroke : marks) {
     shape.emplace_back();
     for (FontPoint p : stroke) shape.back().emplace_back(p.x - marks[0][0].x, p.y - marks[0][0].y);
@@ -163,7 +178,7 @@ TEST(Letters, EveryCharacterWrittenHasInk) {
   int latin = 0;
   for (char32_t c = 0x21; c <= 0x20AC; ++c) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
-    if (TextProblem(Utf8(c)) != "") continue;
+    if (TextProblem(Utf8(c)) != "" || !HasGlyph(c, font)) continue;
     latin += c >= 0xC0 && c <= 0x17F;
     EXPECT_FALSE(GlyphFor(c, font).strokes.empty()) << std::hex << static_cast<unsigned>(c);
     EXPECT_EQ(Characters(Utf8(c)), std::u32string(1, c));

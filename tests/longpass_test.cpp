@@ -139,22 +139,22 @@ TEST_F(LongPassTest, ALongRestKeepsThePenWithinRange) {
   EXPECT_LE(seen.widest, kFixedMost);
 }
 
-// The pen rests over each blank for as long as the strip takes to move it past: a second space
-// between two words puts its own width, no more and no less, between them on the strip.
-TEST_F(LongPassTest, EachSpaceKeepsItsWidthOnTheStrip) {
+// The pen rests over the blank between words for as long as the strip takes to move it past,
+// and a run of spaces is one space: three between two words put no more between them on the
+// strip than one does, where a word takes room.
+TEST_F(LongPassTest, ARunOfSpacesKeepsOneSpacesWidthOnTheStrip) {
   const std::vector<Glyph> font = TheFont();
-  const Glyph space = GlyphFor(' ', font);
   const HandStyle style;
-  long long last[2] = {0, 0};
-  for (int spaces = 1; spaces <= 2; ++spaces) {
+  long long last[3] = {0, 0, 0};
+  const std::string texts[3] = {"ink ink", "ink   ink", "ink i ink"};
+  for (int k = 0; k < 3; ++k) {
     Watching(style.size);
-    Lettering hand =
-        NewLettering("ink" + std::string(spaces, ' ') + "ink", font, ball->w, ball->h, style);
+    Lettering hand = NewLettering(texts[k], font, ball->w, ball->h, style);
     WriteTextPass(&hand);
-    last[spaces - 1] = seen.laststrip;
+    last[k] = seen.laststrip;
   }
-  EXPECT_EQ(last[1] - last[0], std::lround((space.right - space.left) *
-                                           static_cast<double>(style.size) / kXHeightUnits));
+  EXPECT_EQ(last[1], last[0]);
+  EXPECT_GT(last[2], last[0]);
 }
 
 }  // namespace

@@ -369,4 +369,24 @@ TEST_F(TextTest, EveryGapBetweenWordsIsASpaceWhateverTheWordsBeforeIt) {
   }
 }
 
+// A character the hand has no glyph for is left out and the rest is written; a run of spaces, or
+// the blank lines a file's lines join into, is one space, so that neither leaves a wide gap.
+TEST(Font, WhatHasNoGlyphIsLeftOutAndSpacesDoNotRun) {
+  const std::vector<Glyph> font = TheFont();
+  const auto text = [&font](const std::string& words) {
+    return NewLettering(words, font, 4, 4).text;
+  };
+  EXPECT_EQ(text("Party \xF0\x9F\x8E\x89 time"), U"Party time");
+  EXPECT_EQ(text("\xF0\x9F\x8E\x89Party\xE4\xB8\xAD"), U"Party");
+  EXPECT_EQ(text("  Party  \xC2\xA0 time   "), U"Party time");
+  const auto strokes = WordStrokes("Pa\xF0\x9F\x8E\x89rty", font, kDefaultSize);
+  const auto plain = WordStrokes("Party", font, kDefaultSize);
+  ASSERT_EQ(strokes.size(), plain.size());
+  for (std::size_t k = 0; k < plain.size(); ++k) {
+    ASSERT_EQ(strokes[k].size(), plain[k].size());
+    for (std::size_t i = 0; i < plain[k].size(); ++i) EXPECT_EQ(strokes[k][i].x, plain[k][i].x);
+  }
+  EXPECT_FALSE(Inked("\xF0\x9F\x8E\x89 \xE4\xB8\xAD", font));
+}
+
 }  // namespace

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
   std::vector<char32_t> written;
   for (char32_t c = kFirstGlyph; c <= kLastAdded; ++c)
     if (Covered(c)) written.push_back(c);
-  int top = 0;
+  double top = 0;
   for (char32_t c : written) {
     const Glyph g = GlyphFor(c, glyphs);
     for (const auto& strokes : {g.strokes, g.marks})
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
   }
   const int rows = (static_cast<int>(written.size()) + kColumns - 1) / kColumns;
   const int cellw = kCellW / kShrink, cellh = kCellH / kShrink + kLabelGap;
-  BITMAP* words = JoinedWords(glyphs, pen, top - 1);
+  BITMAP* words = JoinedWords(glyphs, pen, static_cast<int>(top) - 1);
   BITMAP* sheet = create_bitmap(kColumns * cellw, rows * cellh + words->h / kShrink);
   BITMAP* cell = create_bitmap(kCellW, kCellH);
   clear_to_color(sheet, makecol(40, 40, 40));

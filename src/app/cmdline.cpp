@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "hands.h"
 #include "helptext.h"
 #include "letters.h"
 #include "record.h"
@@ -135,6 +136,12 @@ std::string TakeTextFile(const char* value, Options* o) {
 std::string TakeTextProgram(const char* value, Options* o) {
   if (!*value) return "--text-program needs a command";
   o->textprogram = value;
+  return "";
+}
+
+std::string TakeFont(const char* value, Options* o) {
+  if (!*value) return "--font takes a font file or the name of an installed hand, not an empty one";
+  o->font = value;
   return "";
 }
 
@@ -424,6 +431,18 @@ const OptionSpec kOptionTable[] = {
      "Every page of the text is laid out first, and the frame covers the ink of all of them; "
      "a live feed, whose lines are not known beforehand, keeps the whole screen. Not with "
      "--video-size or --half, which size the frame otherwise."},
+    {"font", 0, "FONT", TakeFont,
+     "with the words: write in FONT, a single-line SVG font file (its glyphs' paths single "
+     "strokes, as plotters draw) or a Hershey .jhf file, or an installed hand by name: the "
+     "Hershey faces (scripts, the default; scriptc, cursive, futural, ...), Inkscape's SVG fonts "
+     "(EMSAllure, HersheySans1, ...) and those in ~/.local/share/inkstrip/fonts (--font EMSAllure)",
+     "A joined-up hand is written joined; a print hand lifts between letters. Accented letters "
+     "the font lacks get our marks. A file that cannot be read as a font is refused in one line "
+     "before the display opens (status 1)."},
+    {"list-fonts", 0, nullptr, nullptr,
+     "list the installed hands, one a line, with the scripts "
+     "each writes, and end",
+     nullptr},
     {"help", 'h', nullptr, nullptr, "show this text and end",
      "The usage, the options, the keys and the files, on standard output."},
     {"version", 'V', nullptr, nullptr, "show the name and version and end", nullptr},
@@ -497,6 +516,7 @@ std::string LineProblem(const Options& o) {
   if (const std::string why = PageProblem(o); !why.empty()) return why;
   if (const std::string why = ColoursProblem(o); !why.empty()) return why;
   const bool words = !o.text.empty() || !o.textfile.empty() || !o.textprogram.empty();
+  if (!o.font.empty() && !words) return "--font goes with --text, --text-file or --text-program";
   if (o.sized && !words) return "--size goes with --text, --text-file or --text-program";
   if (o.style.vary && !words) return "--vary goes with --text, --text-file or --text-program";
   if (o.seeded && !o.style.vary) return "--seed goes with --vary";
@@ -574,6 +594,8 @@ const OptionSpec* SpecFor(int id) {
 int Ending(const OptionSpec& spec) {
   if (spec.letter == 'h') {
     std::printf("%s\n%s", kUsage, HelpText().c_str());
+  } else if (std::string(spec.name) == "list-fonts") {
+    std::printf("%s", HandList().c_str());
   } else {
     std::printf("inkstrip %s\n", INKSTRIP_VERSION);
   }

@@ -43,6 +43,7 @@ struct Options {
   double hold = 1;             // seconds a recording's finished frame, and a finished page, stay
   bool held = false;           // --hold was given
   bool trim = false;           // the recording's frame just the page's writing and a margin
+  std::string font;  // the hand for the words, a file or an installed name; empty: scripts
 };
 
 // Takes an option's value (nullptr for an option that takes none) into the options; returns ""

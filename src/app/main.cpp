@@ -18,6 +18,7 @@
 #include "display.h"
 #include "font.h"
 #include "geometry.h"
+#include "hands.h"
 #include "lettering.h"
 #include "main3.h"
 #include "mode.h"
@@ -87,13 +88,24 @@ void LayPaper(const Options& options) {
 // A font whose glyphs for the text have no strokes at all would leave nothing to write, and a
 // pass with no curve never looks at the user's requests. A feed's lines are looked at as they
 // come.
-bool ReadFontFor(const std::string& text, std::vector<Glyph>* glyphs) {
-  std::string why = ReadFont(kFontFile, glyphs);
-  if (why.empty() && !text.empty() && !Inked(text, *glyphs))
-    why = "it has no strokes for any character of the text";
-  if (why.empty()) return true;
-  Say(std::string("cannot read the handwriting font ") + kFontFile,
-      why + " (it comes with Debian's " + kFontPackage + " package)");
+bool ReadFontFor(const std::string& given, const std::string& text, std::vector<Glyph>* glyphs) {
+  const std::string path = given.empty() ? "" : HandPath(given);
+  if (!given.empty() && path.empty()) {
+    Say("no hand is called " + Quoted(given), "--list-fonts lists them");
+    return false;
+  }
+  if (!given.empty()) {
+    if (const std::string why = ReadHand(path, glyphs); !why.empty()) {
+      Say("cannot use the font " + Quoted(path), why);
+      return false;
+    }
+  } else if (const std::string why = ReadFont(kFontFile, glyphs); !why.empty()) {
+    Say(std::string("cannot read the handwriting font ") + kFontFile,
+        why + " (it comes with Debian's " + kFontPackage + " package)");
+    return false;
+  }
+  if (text.empty() || Inked(text, *glyphs)) return true;
+  Say("nothing to write", "the hand has no glyph for any character of the words");
   return false;
 }
 
@@ -129,7 +141,7 @@ bool ReadInputs(const Options& o, Inputs* in) {
   }
   if (!ReadWords(o, &in->words)) return false;
   if (o.page && Scripted(*in)) in->words.text = kPageGreeting;
-  return Scripted(*in) || ReadFontFor(in->words.text, &in->font);
+  return Scripted(*in) || ReadFontFor(o.font, in->words.text, &in->font);
 }
 
 // The timer drives the other two; without the mouse the run could never be pressed, without the

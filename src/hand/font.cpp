@@ -31,7 +31,8 @@ void ReadStrokes(const std::string& pairs, Glyph* glyph) {
       stroke.clear();
       continue;
     }
-    stroke.push_back({pairs[i] - kOrigin, pairs[i + 1] - kOrigin});
+    stroke.push_back(
+        {static_cast<double>(pairs[i] - kOrigin), static_cast<double>(pairs[i + 1] - kOrigin)});
   }
   if (!stroke.empty()) glyph->strokes.push_back(stroke);
 }
@@ -77,6 +78,7 @@ std::string ParseFont(const std::string& text, std::vector<Glyph>* glyphs) {
     Glyph glyph;
     const std::string why = ReadRecord(in, line, static_cast<int>(glyphs->size()) + 1, &glyph);
     if (!why.empty()) return why;
+    glyph.code = static_cast<char32_t>(kFirstGlyph + static_cast<int>(glyphs->size()));
     glyphs->push_back(glyph);
   }
   if (static_cast<int>(glyphs->size()) < kGlyphs) return "has fewer than the 95 glyphs ' ' to '~'";

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr const char* kFontFile = "/usr/share/hershey-fonts/scripts.jhf";
@@ -12,15 +13,19 @@ constexpr char kFirstGlyph = ' ';  // the font's glyphs are printable ASCII, in 
 constexpr char kLastGlyph = '~';
 
 struct FontPoint {
-  int x, y;  // font units: x to the right, y downward, the baseline at y = 9
+  double x, y;  // font units: x to the right, y downward, the baseline at y = 9
 };
 
 struct Glyph {
-  int left = 0, right = 0;  // the glyph's box: it takes right - left units of the line
+  double left = 0, right = 0;  // the glyph's box: it takes right - left units of the line
   std::vector<std::vector<FontPoint>> strokes;
   // Strokes a writer adds once the word is written, as accents are: none in the font's own
   // glyphs, whose dots and crosses are among their strokes.
   std::vector<std::vector<FontPoint>> marks;
+  char32_t code = 0;  // the character it writes; 0 for one a font lacks
+  bool joins = true;  // a letter of a joined-up hand, which the pen carries on from
+  // The font's kerning after this glyph: the next character, and the units it comes closer.
+  std::vector<std::pair<char32_t, double>> kerns = {};
 };
 
 // Reads a font in the .jhf format: one glyph a record, a record being its number (5 columns), its

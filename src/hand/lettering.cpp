@@ -34,6 +34,11 @@ constexpr int kOffStrip = -(kScreenW + kMaxBmpSide);
 // straight into a next stroke that begins this near the pen, and back along a stroke it has
 // just made when the next one begins this near that ink.
 constexpr double kLongestJoin = 10;
+// A letter that begins at the top of its bowl (a script's a, c, d, e, g, o, q, u) is reached from
+// further, as a hand travels up to it from a letter that ends low or back (the tail of an s): its
+// first point this near the x-height, the join this long at most.
+constexpr double kBowlTop = 1.5;
+constexpr double kLongestBowlJoin = 16;
 constexpr double kStraightEntry = 4;
 constexpr double kOnInk = 0.5;
 constexpr double kJoinHeight = 4;  // the font's lower-case letters leave and enter at this y
@@ -145,7 +150,8 @@ bool JoinLetters(Run* run, const std::vector<PixelPoint>& first, const Glyph& g,
     for (std::size_t k = 1; k < first.size(); ++k)
       if (Distance(pen, first[k]) < Distance(pen, first[entry])) entry = k;
   }
-  if (Distance(pen, first[entry]) > kLongestJoin * scale) return false;
+  const double longest = std::fabs(start.y) <= kBowlTop ? kLongestBowlJoin : kLongestJoin;
+  if (Distance(pen, first[entry]) > longest * scale) return false;
   for (std::size_t k = entry; k > 0; --k) Append(run, first[k], owner);
   for (PixelPoint p : first) Append(run, p, owner);
   return true;
@@ -173,9 +179,10 @@ WordPlan PlanWord(const std::vector<Glyph>& glyphs, const std::u32string& chars,
       }
       const bool joined =
           letter && !plan.runs.empty() &&
-          (made.empty() ? joinable && JoinLetters(&plan.runs.back(), stroke, g, g.strokes[k][0], i,
-                                                  frame.scale)
-                        : JoinWithin(&plan.runs.back(), made, &stroke, i, frame.scale));
+          (made.empty()
+               ? joinable && g.joins &&
+                     JoinLetters(&plan.runs.back(), stroke, g, g.strokes[k][0], i, frame.scale)
+               : JoinWithin(&plan.runs.back(), made, &stroke, i, frame.scale));
       if (!joined) {
         plan.runs.emplace_back();
         for (PixelPoint p : stroke) Append(&plan.runs.back(), p, i);
@@ -392,6 +399,18 @@ std::size_t WritePart(Lettering* hand, std::size_t first, std::size_t last) {
   return last;
 }
 
+// The characters of text as the hand writes them: those it has no glyph for left out, a run of
+// spaces (a blank line of a file among them) one space, and none at either end, so that
+// neither leaves a wide gap.
+std::u32string Written(const std::string& text, const std::vector<Glyph>& glyphs) {
+  std::u32string written;
+  for (char32_t c : Characters(text))
+    if (HasGlyph(c, glyphs) && !(c == U' ' && (written.empty() || written.back() == U' ')))
+      written += c;
+  if (!written.empty() && written.back() == U' ') written.pop_back();
+  return written;
+}
+
 Variation Vary(Lettering* hand) {
   if (!hand->vary) return {};
   auto within = [](double most) { return std::uniform_real_distribution<double>(-most, most); };
@@ -400,6 +419,16 @@ Variation Vary(Lettering* hand) {
   v.slant = within(kSlantVariation)(hand->random);
   v.rise = within(kRiseVariation)(hand->random);
   return v;
+}
+
+// The glyphs that write chars, each brought closer to the next by the font's kerning of the pair.
+std::vector<Glyph> GlyphLine(const std::u32string& chars, const std::vector<Glyph>& glyphs) {
+  std::vector<Glyph> line;
+  for (char32_t c : chars) line.push_back(GlyphFor(c, glyphs));
+  for (std::size_t i = 0; i + 1 < chars.size(); ++i)
+    for (const auto& [next, closer] : line[i].kerns)
+      if (next == chars[i + 1]) line[i].right -= closer;
+  return line;
 }
 
 }  // namespace
@@ -411,7 +440,7 @@ long long PassStamps(const Lettering& hand) {
 }
 
 bool Inked(const std::string& words, const std::vector<Glyph>& glyphs) {
-  for (char32_t c : Characters(words))
+  for (char32_t c : Written(words, glyphs))
     if (!GlyphFor(c, glyphs).strokes.empty()) return true;
   return false;
 }
@@ -462,9 +491,8 @@ BITMAP* PenFor(int size, Colour colour) {
 
 std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
                                                  const std::vector<Glyph>& glyphs, int size) {
-  const std::u32string chars = Characters(word);
-  std::vector<Glyph> line;
-  for (char32_t c : chars) line.push_back(GlyphFor(c, glyphs));
+  const std::u32string chars = Written(word, glyphs);
+  const std::vector<Glyph> line = GlyphLine(chars, glyphs);
   const std::vector<Variation> plain(chars.size());
   Frame frame;
   frame.scale = static_cast<double>(size) / kXHeightUnits;
@@ -478,8 +506,8 @@ std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
 Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyphs, int penw,
                        int penh, const HandStyle& style) {
   Lettering hand;
-  hand.text = Characters(words);
-  for (char32_t c : hand.text) hand.glyphline.push_back(GlyphFor(c, glyphs));
+  hand.text = Written(words, glyphs);
+  hand.glyphline = GlyphLine(hand.text, glyphs);
   hand.variation.assign(hand.text.size(), Variation());
   hand.vary = style.vary;
   hand.random.seed(style.seed);
@@ -489,7 +517,7 @@ Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyph
   hand.spacewidth = static_cast<int>(std::lround((space.right - space.left) * hand.frame.scale));
   // The words are laid out on the default strip, and drawn k times as large with the pen.
   hand.penwidth = UnscaledPixels(penw);
-  int top = 0, bottom = 0;
+  double top = 0, bottom = 0;
   for (const Glyph& g : glyphs)
     for (const auto& stroke : g.strokes)
       for (FontPoint p : stroke) top = std::min(top, p.y), bottom = std::max(bottom, p.y);

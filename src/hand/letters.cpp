@@ -5,6 +5,7 @@
 #include <utf8proc.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <utility>
@@ -16,15 +17,10 @@
 namespace {
 
 constexpr char32_t kNoBreakSpace = 0xA0;
-constexpr const char* kCoverage =
-    "it writes printable ASCII, the letters of Latin-1 and Latin Extended-A, S and T with a comma "
-    "below, modern Greek, the Cyrillic of Russian, Ukrainian, Belarusian, Bulgarian, Serbian and "
-    "Macedonian, and the quotes, dashes, ellipsis, inverted marks, euro, pound and degree signs "
-    "people paste";
 constexpr char32_t kFirstCombining = 0x300, kLastCombining = 0x36F;
 constexpr char32_t kMultiply = 0xD7, kDivide = 0xF7;
 constexpr char32_t kDotlessI = 0x131, kDotlessJ = 0x237;  // the i and j that accents sit on
-constexpr int kBaseline = 9;
+constexpr double kBaseline = 9;
 constexpr int kMarkGap = 3;     // between a letter's ink and an accent above it
 constexpr int kMarkMargin = 2;  // right of a mark, before the next letter's box
 constexpr int kTonosGap = 2;    // between a capital's tonos and its ink
@@ -214,6 +210,13 @@ std::string Describe(char32_t c, const std::string& bytes) {
   return "'" + bytes + "' (" + code + ")";
 }
 
+// A font's own glyph for c past its first 95, as an SVG font has its accented letters.
+const Glyph* FontsOwn(char32_t c, const std::vector<Glyph>& font) {
+  for (std::size_t i = kLastGlyph - kFirstGlyph + 1; i < font.size(); ++i)
+    if (font[i].code == c) return &font[i];
+  return nullptr;
+}
+
 Glyph FontGlyph(char c, const std::vector<Glyph>& font) {
   return font[static_cast<std::size_t>(c - kFirstGlyph)];
 }
@@ -223,7 +226,7 @@ Glyph Dotless(Glyph g) {
   return g;
 }
 
-Strokes Moved(const Strokes& strokes, int dx, int dy) {
+Strokes Moved(const Strokes& strokes, double dx, double dy) {
   Strokes moved = strokes;
   for (auto& stroke : moved)
     for (FontPoint& p : stroke) p = {p.x + dx, p.y + dy};
@@ -232,7 +235,7 @@ Strokes Moved(const Strokes& strokes, int dx, int dy) {
 
 // Two glyphs made one, the second drawn closer into the first by so many units.
 Glyph Pair(const Glyph& a, const Glyph& b, int closer) {
-  const int dx = a.right - b.left - closer;
+  const double dx = a.right - b.left - closer;
   Glyph both = a;
   both.right = b.right + dx;
   for (const auto& stroke : Moved(b.strokes, dx, 0)) both.strokes.push_back(stroke);
@@ -248,16 +251,17 @@ Glyph Turned(Glyph g, int middle) {
 }
 
 // The middle of the x that the ink reaches at the given heights.
-int MiddleOfInk(const Glyph& g, int from, int to) {
-  int least = 1 << 20, most = -(1 << 20);
+// Halved toward zero, as a whole font unit is for the Hershey hand.
+double MiddleOfInk(const Glyph& g, double from, double to) {
+  double least = 1 << 20, most = -(1 << 20);
   for (const auto& stroke : g.strokes)
     for (FontPoint p : stroke)
       if (p.y >= from && p.y <= to) least = std::min(least, p.x), most = std::max(most, p.x);
-  return least <= most ? (least + most) / 2 : (g.left + g.right) / 2;
+  return std::trunc(least <= most ? (least + most) / 2 : (g.left + g.right) / 2);
 }
 
-int LeftOfInk(const Glyph& g, int from, int to) {
-  int least = g.right;
+double LeftOfInk(const Glyph& g, double from, double to) {
+  double least = g.right;
   for (const auto& stroke : g.strokes)
     for (FontPoint p : stroke)
       if (p.y >= from && p.y <= to) least = std::min(least, p.x);
@@ -265,23 +269,23 @@ int LeftOfInk(const Glyph& g, int from, int to) {
 }
 
 // The letter's ink and marks moved right within a box as much wider.
-Glyph Widened(Glyph g, int by) {
+Glyph Widened(Glyph g, double by) {
   g.strokes = Moved(g.strokes, by, 0);
   g.marks = Moved(g.marks, by, 0);
   g.right += by;
   return g;
 }
 
-int RightOfFoot(const Glyph& g) {
-  int most = g.left;
+double RightOfFoot(const Glyph& g) {
+  double most = g.left;
   for (const auto& stroke : g.strokes)
     for (FontPoint p : stroke)
       if (p.y >= kBaseline - 1 && p.y <= kBaseline) most = std::max(most, p.x);
   return most;
 }
 
-int InkTop(const Strokes& strokes) {
-  int top = 1 << 20;
+double InkTop(const Strokes& strokes) {
+  double top = 1 << 20;
   for (const auto& stroke : strokes)
     for (FontPoint p : stroke) top = std::min(top, p.y);
   return top;
@@ -292,22 +296,22 @@ int InkTop(const Strokes& strokes) {
 // that sticks out right, and the letter moves right to make room for one before it.
 Glyph WithMark(Glyph g, const Accented& a) {
   const MarkShape shape = ShapeOf(a.mark);
-  FontPoint at{a.dx, a.dy};
+  FontPoint at{static_cast<double>(a.dx), static_cast<double>(a.dy)};
   if (shape.place == Place::kAbove) {
-    const int top = InkTop(g.strokes);
+    const double top = InkTop(g.strokes);
     at = {MiddleOfInk(g, top, top + 1) + a.dx, top - kMarkGap + a.dy};
   } else if (shape.place == Place::kBelow) {
     at = {MiddleOfInk(g, kBaseline - 1, kBaseline) + a.dx, kBaseline + a.dy};
   } else if (shape.place == Place::kOgonek) {
     at = {RightOfFoot(g) + a.dx, kBaseline + a.dy};
   } else if (shape.place == Place::kBefore) {
-    const int top = InkTop(g.strokes), below = top + kTonosDepth;
-    int right = 0, left = 0;
+    const double top = InkTop(g.strokes), below = top + kTonosDepth;
+    double right = 0, left = 0;
     for (const auto& stroke : shape.strokes)
       for (FontPoint p : stroke) right = std::max(right, p.x), left = std::min(left, p.x);
     at = {LeftOfInk(g, top, below) - kTonosGap - right, below};
     if (at.x + left < g.left) {
-      const int room = g.left - (at.x + left);
+      const double room = g.left - (at.x + left);
       g = Widened(g, room);
       at.x += room;
     }
@@ -344,8 +348,7 @@ std::string TextProblem(const std::string& words) {
     char32_t c = 0;
     const std::size_t n = Next(words, i, &c);
     if (n == 0) return "--text cannot write " + BadBytes(words, i);
-    if (!Covered(c))
-      return "--text cannot write " + Describe(c, words.substr(i, n)) + "; " + kCoverage;
+    if (Control(c)) return "--text cannot write " + Describe(c, words.substr(i, n));
     inked = inked || (c != ' ' && c != kNoBreakSpace);
     i += n;
   }
@@ -364,9 +367,29 @@ std::u32string Characters(const std::string& text) {
   return characters;
 }
 
+bool HasGlyph(char32_t c, const std::vector<Glyph>& font) {
+  if (c >= static_cast<char32_t>(kFirstGlyph) && c <= static_cast<char32_t>(kLastGlyph))
+    return font[c - kFirstGlyph].code == c;
+  return FontsOwn(c, font) || Covered(c);
+}
+
+std::string CharacterName(char32_t c) {
+  std::string bytes;
+  if (c < 0x80) {
+    bytes += static_cast<char>(c);
+  } else {
+    const int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    const unsigned lead[] = {0, 0xC0, 0xE0, 0xF0};
+    bytes += static_cast<char>(lead[tail] | (c >> (6 * tail)));
+    for (int k = tail - 1; k >= 0; --k) bytes += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3F));
+  }
+  return Describe(c, bytes);
+}
+
 Glyph GlyphFor(char32_t c, const std::vector<Glyph>& font) {
   if (c == kNoBreakSpace) c = ' ';
   if (c < 0x80) return FontGlyph(static_cast<char>(c), font);
+  if (const Glyph* own = FontsOwn(c, font)) return *own;
   if (HasOwnGlyph(c)) return OwnGlyph(c);
   if (const char32_t latin = LatinForm(c)) return GlyphFor(latin, font);
   if (HasAlphabetGlyph(c)) return AlphabetGlyph(c);

@@ -157,7 +157,7 @@ Strokes StrokesOf(const TablePoint* points, std::size_t count) {
     }
     if (lifted) strokes.emplace_back();
     lifted = false;
-    strokes.back().push_back({p.x, p.y});
+    strokes.back().push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
   }
   return strokes;
 }
@@ -173,5 +173,6 @@ bool HasOwnGlyph(char32_t c) { return OwnEntryFor(c) != nullptr; }
 Glyph OwnGlyph(char32_t c) {
   const OwnEntry* entry = OwnEntryFor(c);
   if (!entry) return {};
-  return {entry->left, entry->right, StrokesOf(entry->strokes), StrokesOf(entry->marks)};
+  return {static_cast<double>(entry->left), static_cast<double>(entry->right),
+          StrokesOf(entry->strokes), StrokesOf(entry->marks)};
 }

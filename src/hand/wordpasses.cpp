@@ -14,7 +14,15 @@ namespace {
 // A resting pen moves the strip this many stamps at a time, looking for news between steps.
 constexpr int kRestStamps = 4;
 
+// Names each character of text that the hand leaves out, once a run however often it comes.
+void SayLeftOut(WordsRun* run, const std::string& text) {
+  for (char32_t c : Characters(text))
+    if (!HasGlyph(c, *run->font) && run->named.insert(c).second)
+      Say("left out " + CharacterName(c), "the hand has no glyph for it");
+}
+
 void WriteFeedLine(WordsRun* run, const std::string& line) {
+  SayLeftOut(run, line);
   if (Inked(line, *run->font)) {
     WriteLineOnce(&run->hand, line, *run->font, ball->w, ball->h, run->style);
   } else {
@@ -54,8 +62,11 @@ bool RestWhileWaiting(const Lettering& hand) {
 void ProgramPass(WordsRun* run) {
   std::string given;
   const auto wait = [run] { return RestWhileWaiting(run->hand); };
-  if (!run->firstpass && RunTextProgram(&run->program, &given, wait) && Inked(given, *run->font))
-    run->hand = NewLettering(given, *run->font, ball->w, ball->h, run->style);
+  if (!run->firstpass && RunTextProgram(&run->program, &given, wait)) {
+    SayLeftOut(run, given);
+    if (Inked(given, *run->font))
+      run->hand = NewLettering(given, *run->font, ball->w, ball->h, run->style);
+  }
   run->firstpass = false;
   WriteTextPass(&run->hand);
 }
@@ -126,6 +137,7 @@ std::function<void()> WordsPass(WordsRun* run) {
     if (run->recording) return [run] { RecordFeedPass(run); };
     return [run] { FeedPass(run); };
   }
+  SayLeftOut(run, run->text);
   run->hand = NewLettering(run->text, *run->font, ball->w, ball->h, run->style);
   if (run->program.command.empty()) return [run] { WriteTextPass(&run->hand); };
   return [run] { ProgramPass(run); };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ struct WordsRun {
 
   Lettering hand;  // the hand that writes them
   bool firstpass = true;
+  std::set<char32_t> named;  // the characters left out of the writing, each said once a run
 
   // Written on a still page instead, line after line, its lines aligned so and each finished page
   // held that long before it is turned.

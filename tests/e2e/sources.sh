@@ -45,11 +45,14 @@ for source in file pipe stdin fifo program; do
   judge "--text-file and --text-program: the $source records what --text records, byte for byte"
 done
 
-# A pass ends with a blank of three spaces, so each line of a feed, written as a pass of its
-# own, writes what --text writes with its lines three spaces apart. The line between them
-# cannot be written: it is named, quoted, and the feed goes on.
+# Each line of a feed is written as a pass of its own, a pause in the feed changing nothing on
+# the strip. The line between them cannot be written: it is named, quoted, and the feed goes on.
 new_case feed
-record_text "Ink,   on" text.gif
+{
+  echo "Ink,"
+  sleep 2
+  echo "on"
+} | record text.gif --text-file -
 {
   echo "Ink,"
   sleep 3
@@ -62,6 +65,34 @@ judge "a feed that pauses writes both its lines, in order, as --text writes them
   ! grep -q $'\x1b' "$case_dir/err"
 judge "a feed's line that cannot be written is named in one quoted line, and skipped"
 
+# What the hand has no glyph for is left out, named once a run in one line, and the rest written
+# as if it had not been there, from every source; a run of spaces and blank lines is one space.
+new_case left_out
+record_text "Party time" text.gif
+{
+  echo "Party"
+  sleep 2
+  echo "time"
+} | record feedtext.gif --text-file -
+printf 'Party\n\n\n   time \xf0\x9f\x8e\x89\n' >"$case_dir/words.txt"
+record_text "Party $(printf '\xf0\x9f\x8e\x89') time" emoji.gif
+record file.gif --text-file words.txt
+record program.gif --text-program "printf 'Party \\360\\237\\216\\211\\n\\360\\237\\216\\211 time\\n'"
+{
+  printf 'Party \xf0\x9f\x8e\x89\n'
+  sleep 2
+  printf '\xf0\x9f\x8e\x89 time\n'
+} | record feed.gif --text-file -
+[ "$(grep -c . "$case_dir/err")" = 4 ] && [ "$(grep -c "U+1F389" "$case_dir/err")" = 4 ] &&
+  [ "$(sort -u "$case_dir/err")" = "inkstrip: left out '$(printf '\xf0\x9f\x8e\x89')' (U+1F389): the hand has no glyph for it" ]
+judge "a character with no glyph is named in one line, once a run, by every source"
+for source in emoji file program; do
+  cmp -s "$case_dir/text.gif" "$case_dir/$source.gif"
+  judge "the $source writes the rest as if the character and the blank lines were not there"
+done
+cmp -s "$case_dir/feedtext.gif" "$case_dir/feed.gif"
+judge "a live feed writes the rest of each line with a character it has no glyph for"
+
 new_case refused
 printf 'fine\n\abell\n' >"$case_dir/bell.txt"
 for refused in "cannot write the words of 'bell.txt': line 2: |--text-file bell.txt" \
@@ -71,6 +102,36 @@ for refused in "cannot write the words of 'bell.txt': line 2: |--text-file bell.
   read -ra opts <<<"$words"
   [ "${opts[0]}" = --text-program ] && opts=(--text-program "${words#--text-program }")
   run_refused_on unset --record none.gif "${opts[@]}"
+  [ "$rc" = 1 ] && grep -qF "inkstrip: $said" "$case_dir/err" && [ "$(wc -l <"$case_dir/err")" = 1 ] &&
+    [ ! -e "$case_dir/none.gif" ]
+  judge "$words: one line on stderr and status 1, nothing recorded"
+done
+
+# Other hands: an SVG font found by name in ~/.local/share/inkstrip/fonts and a Hershey face
+# record the words and are listed with their scripts; a hostile font file and a name no hand has
+# are refused in one line before anything is recorded.
+new_case fonts
+mkdir -p "$case_dir/home/.local/share/inkstrip/fonts"
+fonts=$("$(dirname "$(realpath "$0")")/../../scripts/inkscape-fonts.sh")
+setup "copy EMS Allure among the user's fonts" cp "$fonts/EMSAllure.svg" \
+  "$case_dir/home/.local/share/inkstrip/fonts/"
+HOME=$case_dir/home record allure.gif --text "minimum summer" --font EMSAllure
+record futural.gif --text "minimum summer" --font futural
+record_text "minimum summer" scripts.gif
+[ -s "$case_dir/allure.gif" ] && [ -s "$case_dir/futural.gif" ] && [ ! -s "$case_dir/err" ] &&
+  ! cmp -s "$case_dir/allure.gif" "$case_dir/scripts.gif" &&
+  ! cmp -s "$case_dir/futural.gif" "$case_dir/scripts.gif"
+judge "--font EMSAllure and --font futural record the words in their own hands, silently"
+(cd "$case_dir" && HOME=$case_dir/home exec "$prog" --list-fonts >list 2>err) &&
+  grep -qx $'EMSAllure\tLatin' "$case_dir/list" &&
+  grep -qx $'futural\tLatin' "$case_dir/list" && grep -qx $'scripts\tLatin' "$case_dir/list"
+judge "--list-fonts lists the Hershey faces and the user's own fonts with their scripts"
+printf '<!DOCTYPE svg [<!ENTITY a "aaaa">]>\n<svg><font>&a;</font></svg>\n' >"$case_dir/bomb.svg"
+for refused in "cannot use the font 'bomb.svg': line 1: declares an entity|--font bomb.svg" \
+  "no hand is called 'nosuch': --list-fonts lists them|--font nosuch"; do
+  IFS='|' read -r said words <<<"$refused"
+  read -ra opts <<<"$words"
+  run_refused_on unset --record none.gif --text Ink "${opts[@]}"
   [ "$rc" = 1 ] && grep -qF "inkstrip: $said" "$case_dir/err" && [ "$(wc -l <"$case_dir/err")" = 1 ] &&
     [ ! -e "$case_dir/none.gif" ]
   judge "$words: one line on stderr and status 1, nothing recorded"

@@ -90,7 +90,8 @@ for refused in "1 cannot use 'missing.bmp': No such file or directory|--sprite m
   "1 cannot write 'nowhere/pass.gif': cannot make a new file|--record nowhere/pass.gif" \
   "2 --output takes a file name ending in .bmp or .png|--output shot.jpg" \
   "2 --record takes a file name ending in .gif|--record pass.png" \
-  "2 --text cannot write '中' (U+4E2D)|--text 中文"; do
+  "2 --text cannot write the control character U+0007|--text $(printf 'a\a')" \
+  "1 nothing to write: the hand has no glyph for any character|--text 中文"; do
   IFS='|' read -r expected words <<<"$refused"
   read -ra opts <<<"$words"
   run_refused_on unset "${opts[@]}"

@@ -1,0 +1,126 @@
+// The installed hands found by name, read whatever their format, and listed.
+#include "hands.h"
+
+#include <dirent.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "svgfont.h"
+
+namespace {
+
+// The Hershey faces a person might write in: the scripts and the plain, Roman and italic faces
+// of the Latin alphabet ("scripts" is the default hand).
+constexpr const char* kHersheyHands[] = {
+    "scripts", "scriptc", "cursive", "futural", "futuram",   "rowmans",   "rowmand",  "rowmant",
+    "timesr",  "timesi",  "timesrb", "timesib", "gothiceng", "gothicger", "gothicita"};
+constexpr double kBaseline = 9, kXHeight = 9;
+// A letter joins its neighbours when its first stroke begins this near its left edge and its
+// last ends this near its right, in the hand's units. In a joined hand a quarter of the lower
+// case or more do (EMS Allure 7 of 26, Hershey's scripts 16); in a print hand three at most.
+constexpr double kJoinReach = 1.5;
+constexpr double kJoinedShare = 0.25;
+
+bool EndsWith(const std::string& s, const std::string& end) {
+  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
+}
+
+std::vector<HandFile> SvgFontsIn(const std::string& folder) {
+  std::vector<HandFile> found;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (const dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (EndsWith(name, ".svg") && name.size() > 4 && name[0] != '.')
+        found.push_back({name.substr(0, name.size() - 4), folder + "/" + name});
+    }
+    closedir(dir);
+  }
+  std::sort(found.begin(), found.end(),
+            [](const HandFile& a, const HandFile& b) { return a.name < b.name; });
+  return found;
+}
+
+// A Hershey face brought to the hand's x-height, measured from its 'x', about the baseline.
+void ToHandUnits(std::vector<Glyph>* glyphs) {
+  double top = kBaseline;
+  for (const auto& stroke : (*glyphs)['x' - kFirstGlyph].strokes)
+    for (FontPoint p : stroke) top = std::min(top, p.y);
+  if (top >= kBaseline) return;
+  const double scale = kXHeight / (kBaseline - top);
+  if (scale == 1) return;
+  for (Glyph& g : *glyphs) {
+    g.left *= scale, g.right *= scale;
+    for (auto& stroke : g.strokes)
+      for (FontPoint& p : stroke) p = {p.x * scale, kBaseline + (p.y - kBaseline) * scale};
+  }
+}
+
+// Whether enough lower-case letters begin at their left edge and end at their right, where the
+// next one begins.
+bool Joined(const std::vector<Glyph>& glyphs) {
+  int letters = 0, joining = 0;
+  for (char c = 'a'; c <= 'z'; ++c) {
+    const Glyph& g = glyphs[static_cast<std::size_t>(c - kFirstGlyph)];
+    if (g.strokes.empty()) continue;
+    ++letters;
+    joining += g.strokes.front().front().x - g.left <= kJoinReach &&
+               std::fabs(g.strokes.back().back().x - g.right) <= kJoinReach;
+  }
+  return letters > 0 && joining >= kJoinedShare * letters;
+}
+
+bool Has(const std::vector<Glyph>& glyphs, char32_t c) {
+  return std::any_of(glyphs.begin(), glyphs.end(),
+                     [c](const Glyph& g) { return g.code == c && !g.strokes.empty(); });
+}
+
+}  // namespace
+
+std::vector<HandFile> InstalledHands() {
+  std::vector<HandFile> hands;
+  for (const char* name : kHersheyHands)
+    hands.push_back({name, std::string(kHersheyFolder) + "/" + name + ".jhf"});
+  for (const HandFile& h : SvgFontsIn(kInkscapeFonts)) hands.push_back(h);
+  if (const char* home = std::getenv("HOME"); home && *home)
+    for (const HandFile& h : SvgFontsIn(std::string(home) + "/" + kOwnFonts)) hands.push_back(h);
+  return hands;
+}
+
+std::string HandPath(const std::string& given) {
+  if (given.find('/') != std::string::npos || EndsWith(given, ".svg") || EndsWith(given, ".jhf"))
+    return given;
+  for (const HandFile& h : InstalledHands())
+    if (h.name == given) return h.path;
+  return "";
+}
+
+std::string ReadHand(const std::string& path, std::vector<Glyph>* glyphs) {
+  const bool hershey = EndsWith(path, ".jhf");
+  const std::string why = hershey ? ReadFont(path, glyphs) : ReadSvgFont(path, glyphs);
+  if (!why.empty()) return why;
+  if (hershey) ToHandUnits(glyphs);
+  const bool joins = Joined(*glyphs);
+  for (Glyph& g : *glyphs) g.joins = joins;
+  return "";
+}
+
+std::string ScriptsOf(const std::vector<Glyph>& glyphs) {
+  std::string scripts;
+  const std::pair<const char*, char32_t> kScripts[] = {
+      {"Latin", U'a'}, {"Greek", U'α'}, {"Cyrillic", U'а'}};
+  for (const auto& [name, letter] : kScripts)
+    if (Has(glyphs, letter)) scripts += (scripts.empty() ? "" : ", ") + std::string(name);
+  return scripts;
+}
+
+std::string HandList() {
+  std::string list;
+  for (const HandFile& h : InstalledHands()) {
+    std::vector<Glyph> glyphs;
+    if (!ReadHand(h.path, &glyphs).empty()) continue;
+    list += h.name + "\t" + ScriptsOf(glyphs) + "\n";
+  }
+  return list;
+}
