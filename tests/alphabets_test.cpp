@@ -28,11 +28,11 @@ const char* const kAlphabets[] = {
 
 // The font's frame, with room for a mark above a capital: a coordinate out of it is a slip in
 // a table, and would write across the line above or below, or over the letters beside.
-constexpr int kHighest = -18, kLowest = 21;
+constexpr double kHighest = -18, kLowest = 21;
 
 // How far the ink of the font's own letters reaches out of their boxes, left and right.
-std::pair<int, int> Overhangs(const std::vector<Glyph>& font) {
-  int left = 0, right = 0;
+std::pair<double, double> Overhangs(const std::vector<Glyph>& font) {
+  double left = 0, right = 0;
   for (char c = 'A'; c <= 'z'; ++c) {
     const Glyph& g = font[static_cast<std::size_t>(c - kFirstGlyph)];
     for (const auto& stroke : g.strokes)
@@ -104,7 +104,7 @@ TEST(Alphabets, ACapitalsTonosStandsBeforeIt) {
   for (char32_t capital : {U'Ά', U'Έ', U'Ή', U'Ί', U'Ό', U'Ύ', U'Ώ'}) {
     const Glyph g = GlyphFor(capital, font);
     ASSERT_EQ(g.marks.size(), 1u);
-    int top = 99, markright = -99, markleft = 99, markbottom = -99;
+    double top = 99, markright = -99, markleft = 99, markbottom = -99;
     for (const auto& stroke : g.strokes)
       for (FontPoint p : stroke) top = std::min(top, p.y);
     for (FontPoint p : g.marks[0])
@@ -119,7 +119,7 @@ TEST(Alphabets, ACapitalsTonosStandsBeforeIt) {
         }
   }
   const Glyph alpha = GlyphFor(U'ά', font);
-  int top = 99;
+  double top = 99;
   for (const auto& stroke : alpha.strokes)
     for (FontPoint p : stroke) top = std::min(top, p.y);
   for (FontPoint p : alpha.marks[0]) EXPECT_LT(p.y, top);

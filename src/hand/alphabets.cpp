@@ -278,6 +278,6 @@ bool HasAlphabetGlyph(char32_t c) { return EntryFor(c) != nullptr; }
 Glyph AlphabetGlyph(char32_t c) {
   const AlphabetEntry* entry = EntryFor(c);
   if (!entry) return {};
-  return {entry->left, entry->right, StrokesOf(entry->strokes, kMostPoints),
-          StrokesOf(entry->marks, kMostMarkPoints)};
+  return {static_cast<double>(entry->left), static_cast<double>(entry->right),
+          StrokesOf(entry->strokes, kMostPoints), StrokesOf(entry->marks, kMostMarkPoints)};
 }
