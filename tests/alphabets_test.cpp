@@ -64,9 +64,9 @@ TEST(Alphabets, EveryLetterIsWrittenWithInkInTheFontsFrame) {
   }
   // Decomposed, as macOS pastes them: ΐ as ι with two accents, й and ё as и and е with one.
   EXPECT_EQ(Characters("\xCE\xB9\xCC\x88\xCC\x81 \xD0\xB8\xCC\x86\xD0\xB5\xCC\x88"), U"ΐ йё");
-  // Old Cyrillic and polytonic Greek are not written: they are refused by name.
-  EXPECT_NE(TextProblem("\xD1\xA3"), "");      // ѣ
-  EXPECT_NE(TextProblem("\xE1\xBC\x80"), "");  // ἀ
+  // Old Cyrillic and polytonic Greek are not written: the hand has no glyph to leave out.
+  EXPECT_FALSE(HasGlyph(U'ѣ', font));
+  EXPECT_FALSE(HasGlyph(U'ἀ', font));
 }
 
 bool SameStrokes(const Glyph& a, const Glyph& b) {

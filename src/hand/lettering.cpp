@@ -540,6 +540,26 @@ std::vector<std::vector<PixelPoint>> PartStrokes(const Lettering& hand, std::siz
   return strokes;
 }
 
+Lettering NewLinedLettering(const std::string& text, const std::vector<Glyph>& glyphs, int penw,
+                            int penh, const HandStyle& style) {
+  std::string flat = text;
+  std::replace(flat.begin(), flat.end(), '\n', ' ');
+  Lettering hand = NewLettering(flat, glyphs, penw, penh, style);
+  hand.text.clear();
+  for (std::size_t from = 0;;) {
+    const std::size_t to = std::min(text.find('\n', from), text.size());
+    hand.text += Written(text.substr(from, to - from), glyphs);
+    if (to >= text.size()) break;
+    hand.text += kLineBreak;
+    from = to + 1;
+  }
+  std::u32string spaced = hand.text;
+  std::replace(spaced.begin(), spaced.end(), kLineBreak, U' ');
+  hand.glyphline = GlyphLine(spaced, glyphs);
+  hand.variation.assign(hand.text.size(), Variation());
+  return hand;
+}
+
 void VaryLetters(Lettering* hand) {
   for (std::size_t i = 0; i < hand->text.size(); ++i)
     hand->variation[i] = hand->glyphline[i].strokes.empty() ? Variation() : Vary(hand);

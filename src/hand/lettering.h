@@ -27,6 +27,9 @@ constexpr double kWidestStep = 8;
 constexpr double kPixelsPerUnit = 14;
 constexpr int kXHeightUnits = 9;  // font units from the top of an 'x' down to the baseline
 
+// A line break in a text laid out in lines.
+constexpr char32_t kLineBreak = U'\n';
+
 // The size of the hand, as the height of an 'x' in pixels: small enough by default for a line of
 // words to be read on the screen at once, up to the largest hand.
 constexpr int kSmallestSize = 24;
@@ -121,6 +124,11 @@ std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
 // order the pen makes them: the first glyph's left edge at left, the font's y = 0 at top.
 std::vector<std::vector<PixelPoint>> PartStrokes(const Lettering& hand, std::size_t first,
                                                  std::size_t last, double left, double top);
+
+// The hand for a text laid out line by line, as a page is: each line of the text as the hand
+// writes it, the line breaks kept between them as characters of their own (a space's glyph).
+Lettering NewLinedLettering(const std::string& text, const std::vector<Glyph>& glyphs, int penw,
+                            int penh, const HandStyle& style);
 
 // Gives each glyph with ink a variation of its own for the pass about to be written, when the hand
 // varies; plain glyphs otherwise.

@@ -27,7 +27,6 @@ constexpr double kLiftedFaster = 4;
 constexpr double kNoLift = 1;
 // Where a lifted pen's stamps fall: left of and above the screen, where no pen shows.
 constexpr int kOffPage = -(kScreenW + 4096);
-constexpr char32_t kLineBreak = U'\n';
 constexpr int kRounding = 1;  // pixels
 
 // Font units above and below the font's y = 0 that a letter of the text may reach, varied or not.
@@ -258,11 +257,7 @@ Sheet NewSheet(const std::vector<Glyph>& glyphs, int penw, int penh, const HandS
 }
 
 void TakeText(Sheet* sheet, const std::string& text) {
-  std::string flat = text;
-  std::replace(flat.begin(), flat.end(), '\n', ' ');
-  const std::u32string chars = Characters(text);
-  sheet->hand = NewLettering(flat, *sheet->font, sheet->penw, sheet->penh, sheet->style);
-  sheet->hand.text = chars;  // the same characters, with the line breaks kept
+  sheet->hand = NewLinedLettering(text, *sheet->font, sheet->penw, sheet->penh, sheet->style);
   VaryLetters(&sheet->hand);
 }
 
