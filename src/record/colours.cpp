@@ -75,6 +75,12 @@ void AddOwnColours(BITMAP* pen, ColourSet* set) {
       if (getpixel(pen, x, y) != mask) set->Add(ScreenPixel(pen, x, y));
 }
 
+// Smooth ink's edge: each colour over the paper at every partial coverage.
+void AddBlends(const std::vector<Pixel>& own, Pixel background, ColourSet* set) {
+  for (Pixel c : own)
+    for (int a = 1; a < kFullCoverage; ++a) set->Add(Over(c, a, background));
+}
+
 void AddQuarters(const std::vector<Pixel>& own, Pixel background, ColourSet* set) {
   for (Pixel c : own)
     for (int part = 1; part <= 4; ++part) {
@@ -114,7 +120,8 @@ void FramedRow(int y, int w, int h, Pixel* out) {
   const std::uint32_t* line = reinterpret_cast<const std::uint32_t*>(screen->line[y - top]);
   for (int x = 0; x < screen->w; ++x) {
     const int c = static_cast<int>(line[x]);
-    out[left + x] = static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
+    out[left + x] = (line[x] & kCoverageBits) |
+                    static_cast<Pixel>(getr32(c) << 16 | getg32(c) << 8 | getb32(c));
   }
 }
 
@@ -132,9 +139,19 @@ Pixel Mix(const Pixel four[4]) {
   return Rgb(back(sum[0]), back(sum[1]), back(sum[2]));
 }
 
-std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background) {
+Pixel Over(Pixel ink, int coverage, Pixel under) {
+  auto channel = [ink, coverage, under](int shift) {
+    const int i = ink >> shift & 0xFF, u = under >> shift & 0xFF;
+    return static_cast<Pixel>((i * coverage + u * (kFullCoverage - coverage) + 127) / kFullCoverage)
+           << shift;
+  };
+  return channel(16) | channel(8) | channel(0);
+}
+
+std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background, bool blended) {
   ColourSet set;
   AddOwnColours(pen, &set);
+  if (blended) AddBlends(set.AllBut(background), background, &set);
   if (half) {
     AddQuarters(set.AllBut(background), background, &set);
     AddGridAverages(pen, background, &set);

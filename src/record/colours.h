@@ -12,13 +12,19 @@
 
 using Pixel = std::uint32_t;  // 0xRRGGBB
 
+// Smooth ink keeps the share of a pixel it covers in the top byte of the screen's pixels; the
+// paper and a sprite's own pixels leave it 0.
+constexpr Pixel kCoverageBits = 0xFF000000u;
+constexpr int kFullCoverage = 255;
+
 constexpr int kPaletteRoom = 256;       // colours a GIF frame can hold, the paper among them
 constexpr GifByteType kPaperIndex = 0;  // the paper: black unless the user chose another
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 
 // Row y of a frame w x h with the screen in its middle on black, into out: the screen drawn
-// smaller than the frame where the frame's shape is not the screen's.
+// smaller than the frame where the frame's shape is not the screen's. Each pixel keeps the ink's
+// coverage in its top byte.
 void FramedRow(int y, int w, int h, Pixel* out);
 
 // A colour value of the screen as a pixel.
@@ -28,11 +34,14 @@ Pixel PixelOf(int colour);
 // half size.
 Pixel Mix(const Pixel four[4]);
 
+// ink over under, where ink covers coverage / kFullCoverage of the pixel.
+Pixel Over(Pixel ink, int coverage, Pixel under);
+
 // Every colour but the paper, each once, that stamps of this pen can leave on the paper: its own
-// colours, or at half size those mixed with the paper by quarters and the pen averaged at each of
-// the four ways a stamp can fall on the grid of four. Memory grows with the colours, not the
-// pen's pixels.
-std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background = 0);
+// colours, blended with the paper at every coverage when the ink's edge is blended, and at half
+// size those mixed with the paper by quarters and the pen averaged at each of the four ways a
+// stamp can fall on the grid of four. Memory grows with the colours, not the pen's pixels.
+std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background = 0, bool blended = false);
 
 // The colours a frame can hold, and each pixel's index among them.
 class Palette {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "inkpen.h"
 #include "main3.h"
 #include "stroke.h"
 
@@ -22,7 +23,8 @@ struct RecordPlan {
   double pace = 0;           // curves a second the frames are timed at; 0: the default pace
   bool half = false;         // half size each way, each pixel the average of four
   bool transparent = false;  // the black paper left transparent, the ink alone opaque
-  int width = 0, height = 0;  // the frames' size, the screen in their middle; 0: the screen's
+  int width = 0, height = 0;    // the frames' size, the screen in their middle; 0: the screen's
+  const InkPen* ink = nullptr;  // the pen as smooth ink, its coverage the alpha; none: the sprite
 };
 
 // The endings --record takes, and what each makes.

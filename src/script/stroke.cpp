@@ -5,6 +5,7 @@
 #include "stroke.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "geometry.h"
 #include "main3.h"
@@ -43,22 +44,42 @@ bool Stopped() {
 // Painting the right column before the move leaves columns 1022 and 1023 both paper. At another
 // scale the strip moves the whole pixels its moves have added up to, none for some when k is
 // below 1, and the columns it is fed from are painted alike.
-void ScrollStrip() {
+int ScrollStrip() {
   const int pixels = static_cast<int>(StripMoved(stripmoves + 1) - StripMoved(stripmoves));
   ++stripmoves;
-  if (pixels == 0) return;
+  if (pixels == 0) return 0;
   rectfill(screen, drawnw - pixels, 0, drawnw - 1, drawnh - 1, paper);
   if (mode.scroll) {
     mode.scroll(pixels);
   } else {
     blit(screen, screen, pixels, 0, 0, 0, drawnw - pixels, drawnh);
   }
+  return pixels;
 }
 
 // How far left the strip has moved since the word began, which is where its t stamps have left
 // it: the stamp is pulled left as far, so that the word keeps its shape on the moving strip.
 int WordMoved() {
   return static_cast<int>(StripMoved(stripmoves) - StripMoved(stripmoves - Moved()));
+}
+
+// A smooth stamp with its top-left corner at (x, y).
+void Ink(double x, double y) {
+  int touched[4];
+  StampInk(screen, *mode.ink, x, y, touched);
+  if (mode.inked && touched[2] > 0 && touched[3] > 0)
+    mode.inked(touched[0], touched[1], touched[2], touched[3]);
+}
+
+// Smooth ink fills the way from the last stamp to the next, as it lies on the screen now, with
+// stamps no further apart than keeps the outline from rippling; they take no time of their own.
+void InkBetween(double x0, double y0, double x1, double y1) {
+  const int gaps =
+      static_cast<int>(std::ceil(std::hypot(x1 - x0, y1 - y0) / InkSpacing(*mode.ink)));
+  for (int j = 1; j < gaps; ++j) {
+    const double f = static_cast<double>(j) / gaps;
+    Ink(x0 + (x1 - x0) * f, y0 + (y1 - y0) * f);
+  }
 }
 
 // The pen is seen moving: each stamp waits for its share of the curve's time. A request cuts
@@ -91,15 +112,23 @@ void Bezier(const int points[8], int samples, int hold) {
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
   bool spread = Paced();
+  int lastx = 0, lasty = 0;  // the last stamp, where it lies on the screen now
   for (int i = 0; i < samples && !stopsignal; ++i) {
     if (i % kStampsPerScroll == kStampsPerScroll - 1) {
       if (Holds(i / kStampsPerScroll, moves, hold)) {
         ++held;
       } else {
-        ScrollStrip();
+        lastx -= ScrollStrip();
       }
     }
-    draw_sprite(screen, ball, sx[i] - WordMoved(), sy[i]);
+    const int x = sx[i] - WordMoved(), y = sy[i];
+    if (!mode.ink) {
+      draw_sprite(screen, ball, x, y);
+    } else {
+      if (i > 0) InkBetween(lastx, lasty, x, y);
+      Ink(x, y);
+      lastx = x, lasty = y;
+    }
     ++t;
     if (mode.stampmade) mode.stampmade();
     if (spread) spread = Spread(i + 1, samples);
