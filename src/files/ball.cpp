@@ -63,9 +63,9 @@ InkPen InkBall(int size, Colour ink, bool shaded) {
           const auto a = static_cast<std::uint32_t>(Clamp(in * 255));
           if (a == 0) continue;
           const Colour c = shaded ? Shade(nx, ny, ink) : ink;
-          auto channel = [a](int v) { return (static_cast<std::uint32_t>(v) * a + 127) / 255; };
+          auto channel = [a](int v) { return static_cast<int>((v * a + 127) / 255); };
           image[py * (size + 1) + px] =
-              a << 24 | channel(c.r) << 16 | channel(c.g) << 8 | channel(c.b);
+              InkPixel(static_cast<int>(a), channel(c.r), channel(c.g), channel(c.b));
         }
     }
   return pen;

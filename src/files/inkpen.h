@@ -24,6 +24,12 @@ inline std::uint32_t* PhaseImage(InkPen* pen, int fx, int fy) {
   return image.data();
 }
 
+// A pixel of the pen: coverage a, 0 to 255, and the colour already multiplied by it, in the
+// screen's own order of channels.
+inline std::uint32_t InkPixel(int a, int r, int g, int b) {
+  return static_cast<std::uint32_t>(a) << 24 | static_cast<std::uint32_t>(makecol32(r, g, b));
+}
+
 // Whether the pen has any ink to stamp.
 inline bool Inks(const InkPen& pen) { return pen.w > 0 && !pen.phase[0].empty(); }
 

@@ -86,6 +86,11 @@ bool InkPhase(pixman_image_t* source, BITMAP* from, int fx, int fy, InkPen* pen)
     pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, 0, 0, pen->w + 1,
                              pen->h + 1);
   if (target) pixman_image_unref(target);
+  const std::size_t pixels = static_cast<std::size_t>(pen->w + 1) * (pen->h + 1);
+  for (std::size_t i = 0; made && i < pixels; ++i) {
+    std::uint32_t* p = &out[i];
+    *p = InkPixel(*p >> 24, *p >> 16 & 0xffu, *p >> 8 & 0xffu, *p & 0xffu);
+  }
   return made;
 }
 

@@ -44,23 +44,25 @@ bool Stopped() {
 // Painting the right column before the move leaves columns 1022 and 1023 both paper. At another
 // scale the strip moves the whole pixels its moves have added up to, none for some when k is
 // below 1, and the columns it is fed from are painted alike.
-int ScrollStrip() {
+void ScrollStrip() {
   const int pixels = static_cast<int>(StripMoved(stripmoves + 1) - StripMoved(stripmoves));
   ++stripmoves;
-  if (pixels == 0) return 0;
+  if (pixels == 0) return;
   rectfill(screen, drawnw - pixels, 0, drawnw - 1, drawnh - 1, paper);
   if (mode.scroll) {
     mode.scroll(pixels);
   } else {
     blit(screen, screen, pixels, 0, 0, 0, drawnw - pixels, drawnh);
   }
-  return pixels;
 }
 
 // How far left the strip has moved since the word began, which is where its t stamps have left
 // it: the stamp is pulled left as far, so that the word keeps its shape on the moving strip.
+// Smooth ink counts the move just made before the stamp too, so that every stamp lands on its
+// curve on the strip rather than every second one a move to the right, which zigzags the line.
 int WordMoved() {
-  return static_cast<int>(StripMoved(stripmoves) - StripMoved(stripmoves - Moved()));
+  const int moved = mode.ink ? (t + 1) / kStampsPerScroll - held : Moved();
+  return static_cast<int>(StripMoved(stripmoves) - StripMoved(stripmoves - moved));
 }
 
 // A smooth stamp with its top-left corner at (x, y).
@@ -71,15 +73,34 @@ void Ink(double x, double y) {
     mode.inked(touched[0], touched[1], touched[2], touched[3]);
 }
 
-// Smooth ink fills the way from the last stamp to the next, as it lies on the screen now, with
+// The point of the curve at parameter u, 0 to 1.
+void On(const int p[8], double u, double* x, double* y) {
+  const double v = 1 - u;
+  const double w[4] = {v * v * v, 3 * v * v * u, 3 * v * u * u, u * u * u};
+  *x = w[0] * p[0] + w[1] * p[2] + w[2] * p[4] + w[3] * p[6];
+  *y = w[0] * p[1] + w[1] * p[3] + w[2] * p[5] + w[3] * p[7];
+}
+
+// Smooth ink stamps sample i where the curve truly is, its samples being evenly spaced in the
+// curve's parameter, and first fills the way from the sample before along the curve, with
 // stamps no further apart than keeps the outline from rippling; they take no time of their own.
-void InkBetween(double x0, double y0, double x1, double y1) {
-  const int gaps =
-      static_cast<int>(std::ceil(std::hypot(x1 - x0, y1 - y0) / InkSpacing(*mode.ink)));
-  for (int j = 1; j < gaps; ++j) {
-    const double f = static_cast<double>(j) / gaps;
-    Ink(x0 + (x1 - x0) * f, y0 + (y1 - y0) * f);
+// Every stamp lands on its curve on the strip, so the ones between lie on it too.
+void InkAlong(const int points[8], int i, int samples) {
+  const double step = samples > 1 ? 1.0 / (samples - 1) : 0;
+  const double moved = WordMoved();
+  double x = 0, y = 0;
+  On(points, i * step, &x, &y);
+  if (i > 0) {
+    double x0 = 0, y0 = 0;
+    On(points, (i - 1) * step, &x0, &y0);
+    const int gaps =
+        static_cast<int>(std::ceil(std::hypot(x - x0, y - y0) / InkSpacing(*mode.ink)));
+    for (int j = 1; j < gaps; ++j) {
+      On(points, (i - 1 + static_cast<double>(j) / gaps) * step, &x0, &y0);
+      Ink(x0 - moved, y0);
+    }
   }
+  Ink(x - moved, y);
 }
 
 // The pen is seen moving: each stamp waits for its share of the curve's time. A request cuts
@@ -112,22 +133,18 @@ void Bezier(const int points[8], int samples, int hold) {
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
   bool spread = Paced();
-  int lastx = 0, lasty = 0;  // the last stamp, where it lies on the screen now
   for (int i = 0; i < samples && !stopsignal; ++i) {
     if (i % kStampsPerScroll == kStampsPerScroll - 1) {
       if (Holds(i / kStampsPerScroll, moves, hold)) {
         ++held;
       } else {
-        lastx -= ScrollStrip();
+        ScrollStrip();
       }
     }
-    const int x = sx[i] - WordMoved(), y = sy[i];
-    if (!mode.ink) {
-      draw_sprite(screen, ball, x, y);
+    if (mode.ink) {
+      InkAlong(points, i, samples);
     } else {
-      if (i > 0) InkBetween(lastx, lasty, x, y);
-      Ink(x, y);
-      lastx = x, lasty = y;
+      draw_sprite(screen, ball, sx[i] - WordMoved(), sy[i]);
     }
     ++t;
     if (mode.stampmade) mode.stampmade();
