@@ -43,14 +43,16 @@ run_refused_on unset --record words.avi
 judge "--record with another ending: refused naming those it takes, status 2"
 
 # --video-size 1920x1080: the pass drawn at that size, letterboxed. The GIF's last frame, the
-# finished screen, is exactly a screen of the passes drawn at 1080/768 of their size in the middle
-# of black bars, as sharp as at 1024x768; the video has the size and its ink in the middle.
+# finished screen, is a screen of the passes drawn at 1080/768 of their size in smooth ink in the
+# middle of black bars, each pixel as near as the GIF's 256 colours hold the ink's blended edges
+# (32 a channel; a curve more or less is off by far more); the video has the size and its ink in
+# the middle.
 new_case record_video_size
 run_refused_on unset --record big.gif --video-size 1920x1080
 convert "$case_dir/big.gif" -coalesce "$case_dir/frame-%d.bmp" &&
   convert "$case_dir/frame-44.bmp" "BMP3:$case_dir/dump.bmp"
 [ "$rc" = 0 ] && grep -q "recorded 'big.gif': 45 frames, 1920x1080" "$case_dir/out" &&
-  exact_dump "$case_dir"
+  "$dumpmatch" "$ball" "$case_dir/dump.bmp" 20 32 >/dev/null
 judge "--record x.gif --video-size 1920x1080: every pixel of the last frame the pass drawn at its scale"
 run_refused_on unset --record big.webm --video-size 1920x1080
 ffmpeg -v error -sseof -0.5 -i "$case_dir/big.webm" -frames:v 1 -y "$case_dir/last.png"
