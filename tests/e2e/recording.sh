@@ -42,6 +42,15 @@ run_refused_on unset --record words.avi
     "$case_dir/err" && [ "$(left_in "$case_dir")" = "ball4.bmp err out probe words.mkv " ]
 judge "--record with another ending: refused naming those it takes, status 2"
 
+# A text is written in smooth ink even at 1024x768: the flat golden pen's edge is blended with
+# the paper, in many colours between the two; stamped as a sprite it would leave two.
+new_case record_text_smooth
+run_refused_on unset --record smooth.gif --text "Ink" --pace 10000 --ink gold
+convert "$case_dir/smooth.gif" -coalesce "$case_dir/frame-%d.png"
+colours=$(convert "$case_dir/frame-5.png" -format %k info: 2>/dev/null)
+[ "$rc" = 0 ] && [ "${colours:-0}" -gt 64 ]
+judge "--record x.gif --text: the ink's edge blended with the paper (${colours:-no} colours)"
+
 # --video-size 1920x1080: the pass drawn at that size, letterboxed. The GIF's last frame, the
 # finished screen, is a screen of the passes drawn at 1080/768 of their size in smooth ink in the
 # middle of black bars, each pixel as near as the GIF's 256 colours hold the ink's blended edges
