@@ -117,8 +117,23 @@ void Ripple(BITMAP* b, bool across, double threshold, std::vector<double>* out) 
   for (const Open& o : open) Residuals(o.chain, out);
 }
 
+// Of the inked pixels, the share that are blends of ink and paper: between a tenth and nine
+// tenths of the ink's brightness.
+double Blended(BITMAP* b, int ink) {
+  long inked = 0, blends = 0;
+  for (int y = 0; y < b->h; ++y)
+    for (int x = 0; x < b->w; ++x)
+      if (const int v = Bright(b, x, y); v > 0) {
+        ++inked;
+        blends += v > ink / 10 && v < ink * 9 / 10;
+      }
+  return inked ? 100.0 * blends / inked : 0;
+}
+
 void Report(const char* what, BITMAP* b) {
   const int ink = InkLevel(b);
+  std::printf("%-28s %.1f%% of the inked pixels are blends of ink and paper\n", what,
+              Blended(b, ink));
   std::vector<double> r;
   Ripple(b, false, ink * kInkShare, &r);
   Ripple(b, true, ink * kInkShare, &r);
