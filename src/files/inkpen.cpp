@@ -29,6 +29,18 @@ inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
   return out;
 }
 
+// The pen's rows over the bitmap's, one by one through the library's line access, so that the
+// screen of a display the library drives sends each changed row on to the display.
+void OverRows(BITMAP* bmp, const std::uint32_t* from, int pitch, int x0, int y0, int w, int h) {
+  for (int row = 0; row < h; ++row) {
+    auto* to = reinterpret_cast<std::uint32_t*>(bmp_write_line(bmp, y0 + row)) + x0;
+    const std::uint32_t* pen = from + static_cast<std::size_t>(row) * pitch;
+    for (int col = 0; col < w; ++col)
+      if (pen[col] != 0) to[col] = Over(pen[col], to[col]);
+  }
+  bmp_unwrite_line(bmp);
+}
+
 // The whole pixels and the phase of a position.
 void Split(double at, int* whole, int* phase) {
   const long steps = std::lround(at * kInkPhases);
@@ -40,7 +52,8 @@ void Split(double at, int* whole, int* phase) {
 
 // The pen's rows over the bitmap's, both as pixman images of the rectangle alone: pixman's
 // "over" is more than twice as fast as a loop of our own, even with the images made afresh for
-// every stamp. Should pixman have no memory for them, the loop does it.
+// every stamp. The screen of a display the library drives, or pixman with no memory for them,
+// takes a loop of our own.
 void StampInk(BITMAP* bmp, const InkPen& pen, double x, double y, int touched[4]) {
   int ix = 0, iy = 0, fx = 0, fy = 0;
   Split(x, &ix, &fx);
@@ -60,16 +73,11 @@ void StampInk(BITMAP* bmp, const InkPen& pen, double x, double y, int touched[4]
   pixman_image_t* pen_image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, from, iw * 4);
   pixman_image_t* screen_image =
       pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, to, static_cast<int>(stride));
-  if (pen_image && screen_image) {
+  if (pen_image && screen_image && is_memory_bitmap(bmp)) {
     pixman_image_composite32(PIXMAN_OP_OVER, pen_image, nullptr, screen_image, 0, 0, 0, 0, 0, 0, w,
                              h);
   } else {
-    for (int row = 0; row < h; ++row)
-      for (int col = 0; col < w; ++col) {
-        const std::uint32_t p = from[static_cast<std::size_t>(row) * iw + col];
-        auto* q = reinterpret_cast<std::uint32_t*>(bmp->line[y0 + row]) + x0 + col;
-        if (p != 0) *q = Over(p, *q);
-      }
+    OverRows(bmp, from, iw, x0, y0, w, h);
   }
   if (pen_image) pixman_image_unref(pen_image);
   if (screen_image) pixman_image_unref(screen_image);
