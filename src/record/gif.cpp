@@ -151,8 +151,8 @@ std::string Prepare(const FrameShape& shape) {
   std::vector<Pixel> colours = PenColours(ball, shape.half, background, shape.blended);
   // Bars either side of a screen drawn smaller than the frame are black, whatever the paper.
   const bool bars = !shape.half && (shape.width != screen->w || shape.height != screen->h);
-  if (bars && background != kBlackPixel) colours.push_back(kBlackPixel);
-  if (!gifrec.palette.Build(colours, background))
+  const std::vector<Pixel> exact = bars ? std::vector<Pixel>{kBlackPixel} : std::vector<Pixel>{};
+  if (!gifrec.palette.Build(colours, background, exact))
     Say("recording",
         std::string(shape.half ? "the pen, averaged at half size, has" : "the pen has") +
             " more than " + std::to_string(kPaletteRoom - 1) +
