@@ -5,14 +5,16 @@
 // screen is looked for in its middle, on black, drawn in smooth ink as a scaled screen draws.
 // A GIF of smooth ink holds its colours only as near as its palette allows: NEAR lets each
 // channel of a pixel be that far off.
-// Usage: dumpmatch BALL.bmp DUMP.bmp [PASSES [NEAR]]   (default 20 passes, 0; status 1 if none
-// matches)
+// --smooth draws in smooth ink at 1024x768 too, as --windowed --fit does.
+// Usage: dumpmatch [--smooth] BALL.bmp DUMP.bmp [PASSES [NEAR]]   (default 20 passes, 0; status
+// 1 if none matches)
 #include <allegro.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "main3.h"
 #include "mode.h"
@@ -75,10 +77,12 @@ bool Find(BITMAP* dump, int passes, int near, int* pass, int* curve) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool smooth = argc > 1 && std::string(argv[1]) == "--smooth";
+  if (smooth) --argc, ++argv;
   const int passes = argc >= 4 ? std::atoi(argv[3]) : kDefaultPasses;
   const int near = argc == 5 ? std::atoi(argv[4]) : 0;
   if (argc < 3 || argc > 5 || passes < 1 || near < 0) {
-    std::fprintf(stderr, "usage: dumpmatch BALL.bmp DUMP.bmp [PASSES [NEAR]]\n");
+    std::fprintf(stderr, "usage: dumpmatch [--smooth] BALL.bmp DUMP.bmp [PASSES [NEAR]]\n");
     return 2;
   }
   install_allegro(SYSTEM_NONE, &errno, atexit);
@@ -96,7 +100,7 @@ int main(int argc, char** argv) {
   clear_to_color(screen, 0);
   int pass = 0, curve = 0;
   Mode drawing;
-  drawing.ink = Unscaled() ? nullptr : &ink;
+  drawing.ink = smooth || !Unscaled() ? &ink : nullptr;
   bool found = false;
   RunIn(drawing, [&] { found = BlackOutside(dump) && Find(dump, passes, near, &pass, &curve); });
   if (found)
