@@ -1,5 +1,6 @@
 // A frame's rows read from the memory screen: in each layout the library gives 32-bit pixels,
-// every pixel's colour comes out as 0x00RRGGBB, whatever the screen's width.
+// every pixel's colour comes out as 0xCCRRGGBB, CC the top byte smooth ink keeps its coverage in
+// (none where the layout has no free top byte), whatever the screen's width.
 #include <allegro.h>
 #include <gtest/gtest.h>
 
@@ -32,7 +33,7 @@ TEST_F(FrameRowTest, EveryLayoutGivesEachPixelsColour) {
     for (int y = 0; y < kScreenTall; ++y)
       for (int x = 0; x < kScreenWide; ++x) {
         const Pixel c = colour(x, y);
-        // The byte no colour uses is set, and must not reach the frame.
+        // The byte no colour uses is set: the coverage where it is the top one.
         reinterpret_cast<std::uint32_t*>(screen->line[y])[x] =
             (c >> 16 & 0xFF) << layout.r | (c >> 8 & 0xFF) << layout.g | (c & 0xFF) << layout.b |
             0xA5u << layout.a;
@@ -43,7 +44,8 @@ TEST_F(FrameRowTest, EveryLayoutGivesEachPixelsColour) {
         std::vector<Pixel> row(wide + 1, 0x123456);
         RowOfScreen(y, left, wide, row.data());
         for (int x = 0; x <= wide; ++x)
-          EXPECT_EQ(row[x], x < wide ? colour(left + x, y) : 0x123456u)
+          EXPECT_EQ(row[x], x < wide ? (layout.a == 24 ? 0xA5000000u : 0u) | colour(left + x, y)
+                                     : 0x123456u)
               << "red at " << layout.r << ", x " << x << ", y " << y << ", from " << left;
       }
   }

@@ -1,8 +1,8 @@
 // Draws the README's side-by-side picture of how sharp a scaled screen is: one part of the
 // screen a press saves before curve 14, at 1024x768 pixel for pixel; the same part as a
 // 3840x2160 display showed it when the 1024x768 strip was scaled up by repeating its pixels; and
-// as --fit draws it there now, at the display's own scale. Nothing is filmed: the passes are
-// drawn on memory screens. Usage: sharpsheet BALL.bmp OUT.png
+// as --fit draws it there now, at the display's own scale, in smooth ink. Nothing is filmed: the
+// passes are drawn on memory screens. Usage: sharpsheet BALL.bmp OUT.png
 #include <allegro.h>
 
 #include <cerrno>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "main3.h"
+#include "mode.h"
 #include "penscale.h"
 #include "safesave.h"
 #include "scale.h"
@@ -28,13 +29,19 @@ constexpr int kGap = 16;  // pixels of grey between the parts, and below the sma
 BITMAP* ScreenBeforeTheCurve(BITMAP* pen) {
   screen = create_bitmap(drawnw, drawnh);
   clear_to_color(screen, 0);
-  ball = PenAtScale(pen);
+  InkPen ink;
+  ball = PenAtScale(pen, &ink);
   stripmoves = 0;
-  int curve = 1;
-  for (int word = 0; word < 2 && curve < kBeforeCurve; ++word) {
-    BeginWord(word);
-    for (int i = 0; i < CommandsIn(word) && curve < kBeforeCurve; ++i, ++curve) RunCommand(word, i);
-  }
+  Mode drawing;
+  drawing.ink = Unscaled() ? nullptr : &ink;  // smooth ink, as a scaled screen draws
+  RunIn(drawing, [] {
+    int curve = 1;
+    for (int word = 0; word < 2 && curve < kBeforeCurve; ++word) {
+      BeginWord(word);
+      for (int i = 0; i < CommandsIn(word) && curve < kBeforeCurve; ++i, ++curve)
+        RunCommand(word, i);
+    }
+  });
   destroy_bitmap(ball);
   BITMAP* drawn = screen;
   screen = nullptr;

@@ -16,9 +16,11 @@
 #include "cmdline.h"
 #include "colour.h"
 #include "display.h"
+#include "drawn.h"
 #include "font.h"
 #include "geometry.h"
 #include "hands.h"
+#include "inkpen.h"
 #include "lettering.h"
 #include "main3.h"
 #include "mode.h"
@@ -54,6 +56,7 @@ struct Inputs {
   std::vector<unsigned char> pen;
   WordsRun words;  // no text and no feed: the script
   std::vector<Glyph> font;
+  InkPen ink;  // the pen as smooth ink, made beside the sprite when the run stamps it
 };
 
 // The script's own words are far wider than a page unpulled, so a page without words writes them
@@ -61,6 +64,17 @@ struct Inputs {
 constexpr const char* kPageGreeting = "Hello world";
 
 bool Scripted(const Inputs& in) { return in.words.text.empty() && !FeedOpen(in.words.feed); }
+
+// The script written pixel for pixel at 1024x768, on the screen or into a file, stamps the
+// sprite's own pixels as ever; everything else is drawn in smooth ink.
+bool Smooth(const Options& options, const Inputs& in) {
+  return !Scripted(in) || Scaled(options) || !Unscaled() || options.half;
+}
+
+// The smooth pen of the run, or none when it stamps the sprite itself.
+const InkPen* InkOf(const Options& options, const Inputs& in) {
+  return Smooth(options, in) && Inks(in.ink) ? &in.ink : nullptr;
+}
 
 // The sprite's mask colour shows what is under it: ink of exactly that colour is moved one step
 // off it, or its pen would leave no mark.
@@ -70,10 +84,13 @@ Colour OffMask(Colour ink) {
 }
 
 // The pen at the drawing's scale: the ball drawn in the user's ink, or the sprite read at the
-// start, loaded.
-BITMAP* ThePen(const Options& options, const Inputs& in) {
-  if (!options.ink) return PenAtScale(LoadPen(in.pen, in.penpath));
-  BITMAP* pen = DrawBall(std::max(1, ScaledPixels(kBallSize)), OffMask(*options.ink));
+// start, loaded; made as smooth ink beside it when the run needs it.
+BITMAP* ThePen(const Options& options, Inputs* in) {
+  InkPen* ink = Smooth(options, *in) ? &in->ink : nullptr;
+  if (!options.ink) return PenAtScale(LoadPen(in->pen, in->penpath), ink);
+  const int size = std::max(1, ScaledPixels(kBallSize));
+  if (ink) *ink = InkBall(size, *options.ink);
+  BITMAP* pen = DrawBall(size, OffMask(*options.ink));
   if (!pen) Say("cannot draw the pen", "not enough memory");
   return pen;
 }
@@ -163,7 +180,7 @@ bool StartInput() {
   return false;
 }
 
-bool StartUp(const Options& options, const Inputs& in) {
+bool StartUp(const Options& options, Inputs* in) {
   if (!StartLibrary()) return false;
   CatchStopSignals();
   if (!StartInput()) {
@@ -187,7 +204,7 @@ bool StartUp(const Options& options, const Inputs& in) {
 Pass PassFor(const Options& options, Inputs* in) {
   if (Scripted(*in)) return WritePass;
   const Colour ink = options.ink ? OffMask(*options.ink) : kPenColour;
-  if (BITMAP* pen = options.sprite.empty() ? PenFor(options.style.size, ink) : nullptr) {
+  if (BITMAP* pen = options.sprite.empty() ? PenFor(options.style.size, ink, &in->ink) : nullptr) {
     destroy_bitmap(ball);
     ball = pen;
   }
@@ -205,7 +222,9 @@ Pass PassFor(const Options& options, Inputs* in) {
 void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
   const Pass pass = PassFor(options, in);
   SetPace(options.pace);
-  RunIn(Traced(shown), [&pass] { WritePasses(pass); });
+  Mode inked = shown;
+  inked.ink = InkOf(options, *in);
+  RunIn(Traced(inked), [&pass] { WritePasses(pass); });
   CloseFeed(&in->words.feed);
   EndTrace();
 }
@@ -254,6 +273,7 @@ bool RecordWith(const Options& options, Inputs* in) {
     plan.waiting = "recording " + Quoted(options.record) + " until the live feed ends";
   plan.hold = options.hold;
   if (options.trim) TrimTo(in, options.style.size, &plan);
+  plan.inkpen = InkOf(options, *in);
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);
   EndSave();
@@ -275,7 +295,7 @@ int Record(const Options& options) {
   CatchStopSignals();
   Inputs in;
   bool recorded = false;
-  if (ReadInputs(options, &in) && (ball = ThePen(options, in))) {
+  if (ReadInputs(options, &in) && (ball = ThePen(options, &in))) {
     recorded = RecordWith(options, &in);
     destroy_bitmap(ball);
   }
@@ -304,6 +324,7 @@ Mode ScaledMode(bool takeinput) {
   scaled.curvestart = [](const int*, int) { ShowChanges(); };
   scaled.stampdrawn = ShowChanges;
   scaled.scroll = MoveSheet;
+  scaled.inked = NoteDrawn;
   return scaled;
 }
 
@@ -339,7 +360,7 @@ int Show(const Options& options, Inputs* in) {
   if (!StartSheet()) return 1;
   const bool started = StartShowing(stage);
   bool wrote = false;
-  if (started && (ball = ThePen(options, *in))) {
+  if (started && (ball = ThePen(options, in))) {
     StopAtOnce(false);
     WriteUntilStopped(options, in, ScaledMode(TakesInput(stage)));
     destroy_bitmap(ball);
@@ -381,7 +402,7 @@ int Go(int argc, char** argv) {
   if (!options.output.empty()) dumpfile = options.output;
   if (!options.outputdir.empty()) dumpfile = options.outputdir;
   if (Scaled(options)) return Show(options, &inputs);
-  if (!StartUp(options, inputs)) return 1;
+  if (!StartUp(options, &inputs)) return 1;
   WriteUntilStopped(options, &inputs, DisplayMode());
   destroy_bitmap(ball);
   allegro_exit();

@@ -5,6 +5,7 @@
 #include <allegro.h>
 
 #include "colour.h"
+#include "inkpen.h"
 
 constexpr int kBallSize = 18;  // pixels across, and down, of ball4.bmp
 
@@ -16,3 +17,7 @@ Colour BallPixel(int px, int py, int size, Colour ink = kBallInk);
 
 // A new 32-bit sprite of the ball size pixels across, or nullptr if it cannot be made.
 BITMAP* DrawBall(int size, Colour ink = kBallInk);
+
+// The ball as smooth ink, size pixels across: its edge covers the rim's pixels in part; shaded
+// as the sprite is inside the rim, or flat in the ink alone.
+InkPen InkBall(int size, Colour ink = kBallInk, bool shaded = true);

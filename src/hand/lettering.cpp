@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ball.h"
 #include "bmpcheck.h"
 #include "geometry.h"
 #include "letters.h"
@@ -478,9 +479,10 @@ int StampsFor(double length, long long wanted, double step) {
 
 double StepFor(int size) { return std::clamp(size * kStepPerSize, kShortestStep, kWidestStep); }
 
-BITMAP* PenFor(int size, Colour colour) {
+BITMAP* PenFor(int size, Colour colour, InkPen* ink) {
   const int across = std::max(
       1, ScaledPixels(std::max(kThinnestPen, static_cast<int>(std::lround(size * kPenPerSize)))));
+  if (ink) *ink = InkBall(across, colour, false);
   BITMAP* pen = create_bitmap(across, across);
   if (!pen) return nullptr;
   clear_to_color(pen, bitmap_mask_color(pen));

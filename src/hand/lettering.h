@@ -11,6 +11,7 @@
 
 #include "colour.h"
 #include "font.h"
+#include "inkpen.h"
 #include "stroke.h"
 
 // Stamps a text curve may have: at least one scroll's worth, at most what the stroke's sample
@@ -111,8 +112,8 @@ double StepFor(int size);
 constexpr Colour kPenColour = {140, 180, 255};
 
 // The pen for a hand of this size, drawn at the drawing's scale: a new bitmap, or nullptr if it
-// cannot be made.
-BITMAP* PenFor(int size, Colour colour = kPenColour);
+// cannot be made; with ink, the same pen as smooth ink there too.
+BITMAP* PenFor(int size, Colour colour = kPenColour, InkPen* ink = nullptr);
 
 // Where the pen goes down for one word, in order, as it would write the word at this size with
 // its left edge at x = 0 and the font's y = 0 at y = 0: the joined-up line, then each stroke

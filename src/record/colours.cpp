@@ -76,6 +76,12 @@ void AddOwnColours(BITMAP* pen, ColourSet* set) {
       if (getpixel(pen, x, y) != mask) set->Add(ScreenPixel(pen, x, y));
 }
 
+// Smooth ink's edge: each colour over the paper at every partial coverage.
+void AddBlends(const std::vector<Pixel>& own, Pixel background, ColourSet* set) {
+  for (Pixel c : own)
+    for (int a = 1; a < kFullCoverage; ++a) set->Add(Over(c, a, background));
+}
+
 void AddQuarters(const std::vector<Pixel>& own, Pixel background, ColourSet* set) {
   for (Pixel c : own)
     for (int part = 1; part <= 4; ++part) {
@@ -108,8 +114,8 @@ using Four = std::uint32_t __attribute__((vector_size(16)));
 
 template <bool kSwapped, typename T>
 T Reordered(T c) {
-  if (kSwapped) return (c & 0xFFu) << 16 | (c & 0xFF00u) | (c >> 16 & 0xFFu);
-  return c & 0xFFFFFFu;
+  if (kSwapped) return (c & 0xFF00FF00u) | (c & 0xFFu) << 16 | (c >> 16 & 0xFFu);
+  return c;
 }
 
 template <bool kSwapped>
@@ -130,15 +136,17 @@ Pixel ScreenPixel(BITMAP* bmp, int x, int y) {
   return AtDepth(bitmap_color_depth(bmp), getpixel(bmp, x, y));
 }
 
-// The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie.
+// The memory screen of a recording is always 32 bits a pixel, so its rows are read as they lie,
+// the top byte that smooth ink keeps its coverage in with them.
 void RowOfScreen(int y, int left, int w, Pixel* out) {
   const auto* line = reinterpret_cast<const std::uint32_t*>(screen->line[y]) + left;
   const int r = _rgb_r_shift_32, g = _rgb_g_shift_32, b = _rgb_b_shift_32;
   if (r == 0 && g == 8 && b == 16) return Reorder<true>(line, w, out);
   if (r == 16 && g == 8 && b == 0) return Reorder<false>(line, w, out);
+  const Pixel coverage = _rgb_a_shift_32 == 24 ? kCoverageBits : 0;
   for (int x = 0; x < w; ++x) {
     const std::uint32_t c = line[x];
-    out[x] = (c >> r & 0xFF) << 16 | (c >> g & 0xFF) << 8 | (c >> b & 0xFF);
+    out[x] = (c & coverage) | (c >> r & 0xFF) << 16 | (c >> g & 0xFF) << 8 | (c >> b & 0xFF);
   }
 }
 
@@ -156,9 +164,19 @@ Pixel Mix(const Pixel four[4]) {
   return Rgb(back(sum[0]), back(sum[1]), back(sum[2]));
 }
 
-std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background) {
+Pixel Over(Pixel ink, int coverage, Pixel under) {
+  auto channel = [ink, coverage, under](int shift) {
+    const int i = ink >> shift & 0xFF, u = under >> shift & 0xFF;
+    return static_cast<Pixel>((i * coverage + u * (kFullCoverage - coverage) + 127) / kFullCoverage)
+           << shift;
+  };
+  return channel(16) | channel(8) | channel(0);
+}
+
+std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background, bool blended) {
   ColourSet set;
   AddOwnColours(pen, &set);
+  if (blended) AddBlends(set.AllBut(background), background, &set);
   if (half) {
     AddQuarters(set.AllBut(background), background, &set);
     AddGridAverages(pen, background, &set);
@@ -166,10 +184,13 @@ std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background) {
   return set.AllBut(background);
 }
 
-bool Palette::Build(const std::vector<Pixel>& distinct, Pixel background) {
+bool Palette::Build(const std::vector<Pixel>& distinct, Pixel background,
+                    const std::vector<Pixel>& exact) {
   colours_.assign(1, background);
   index_.clear();
-  if (static_cast<int>(distinct.size()) < kPaletteRoom) {
+  for (Pixel p : exact)
+    if (p != background) colours_.push_back(p);
+  if (static_cast<int>(distinct.size() + colours_.size()) <= kPaletteRoom) {
     colours_.insert(colours_.end(), distinct.begin(), distinct.end());
     return true;
   }
@@ -203,7 +224,7 @@ void Palette::Quantize(const std::vector<Pixel>& samples) {
     g[i] = static_cast<GifByteType>(Green(samples[i]));
     b[i] = static_cast<GifByteType>(Blue(samples[i]));
   }
-  int size = kPaletteRoom - 1;  // leaving room for the paper
+  int size = kPaletteRoom - static_cast<int>(colours_.size());  // leaving room for those kept
   std::vector<GifColorType> chosen(static_cast<std::size_t>(kPaletteRoom));
   if (GifQuantizeBuffer(static_cast<unsigned>(n), 1, &size, r.data(), g.data(), b.data(),
                         out.data(), chosen.data()) != GIF_OK)

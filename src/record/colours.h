@@ -12,12 +12,18 @@
 
 using Pixel = std::uint32_t;  // 0xRRGGBB
 
+// Smooth ink keeps the share of a pixel it covers in the top byte of the screen's pixels; the
+// paper and a sprite's own pixels leave it 0.
+constexpr Pixel kCoverageBits = 0xFF000000u;
+constexpr int kFullCoverage = 255;
+
 constexpr int kPaletteRoom = 256;       // colours a GIF frame can hold, the paper among them
 constexpr GifByteType kPaperIndex = 0;  // the paper: black unless the user chose another
 
 Pixel ScreenPixel(BITMAP* bmp, int x, int y);
 
-// The w pixels of row y of the screen from column left on, into out; all within the screen.
+// The w pixels of row y of the screen from column left on, into out, all within the screen; each
+// keeps the ink's coverage in its top byte.
 void RowOfScreen(int y, int left, int w, Pixel* out);
 
 // The standard a video's colours are converted by and tagged with: players take a stream of
@@ -35,18 +41,22 @@ Pixel PixelOf(int colour);
 // half size.
 Pixel Mix(const Pixel four[4]);
 
+// ink over under, where ink covers coverage / kFullCoverage of the pixel.
+Pixel Over(Pixel ink, int coverage, Pixel under);
+
 // Every colour but the paper, each once, that stamps of this pen can leave on the paper: its own
-// colours, or at half size those mixed with the paper by quarters and the pen averaged at each of
-// the four ways a stamp can fall on the grid of four. Memory grows with the colours, not the
-// pen's pixels.
-std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background = 0);
+// colours, blended with the paper at every coverage when the ink's edge is blended, and at half
+// size those mixed with the paper by quarters and the pen averaged at each of the four ways a
+// stamp can fall on the grid of four. Memory grows with the colours, not the pen's pixels.
+std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background = 0, bool blended = false);
 
 // The colours a frame can hold, and each pixel's index among them.
 class Palette {
  public:
-  // The paper first, at kPaperIndex, then the colours; more than kPaletteRoom - 1 of them are
-  // quantized, each weighing the same. Says whether every colour is held exactly.
-  bool Build(const std::vector<Pixel>& distinct, Pixel background = 0);
+  // The paper first, at kPaperIndex, then the exact colours, then the colours; more than the
+  // room left are quantized, each weighing the same. Says whether every colour is held exactly.
+  bool Build(const std::vector<Pixel>& distinct, Pixel background = 0,
+             const std::vector<Pixel>& exact = {});
 
   GifByteType Index(Pixel p);
 

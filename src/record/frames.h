@@ -8,14 +8,16 @@
 #include "colours.h"
 #include "packio.h"
 
-// A frame's pixels, row after row: 0xAARRGGBB when the frame has alpha (0: paper), otherwise
-// 0x00RRGGBB.
+// A frame's pixels, row after row: 0xAARRGGBB when the frame has alpha (0: paper), at full size
+// the colour the ink's own, not blended with the black it was drawn on (at half size, the four's
+// average on it); otherwise 0x00RRGGBB.
 using Frame = std::vector<Pixel>;
 
 struct FrameShape {
   int width = 0, height = 0;
-  bool half = false;   // each pixel the average of four of the screen's
-  bool alpha = false;  // the paper transparent
+  bool half = false;     // each pixel the average of four of the screen's
+  bool alpha = false;    // the paper transparent
+  bool blended = false;  // the ink's edge blended with what is under it
 };
 
 // Writes row y of the frame as the screen stands, width pixels, into out.

@@ -31,6 +31,7 @@ struct GifRecording {
   GifFileType* gif = nullptr;
   FrameShape shape;
   Palette palette;
+  Pixel background = 0;  // the paper's colour
   DescriptorSink* sink = nullptr;
   Indexed waiting, shown;   // waiting is empty until the first frame comes
   long long writtencs = 0;  // hundredths of a second of the frames written
@@ -46,14 +47,26 @@ int Failure(int giferror) {
   return giferror == E_GIF_ERR_NOT_ENOUGH_MEM ? ENOMEM : EIO;
 }
 
+// A GIF pixel is clear or opaque: ink that covers a pixel in part, at full size, is blended
+// with the paper's colour there, as it was drawn.
+Pixel Flattened(Pixel p) {
+  const int coverage = static_cast<int>(p >> 24);
+  if (gifrec.shape.half || coverage == kFullCoverage) return p & kColourBits;
+  return Over(p & kColourBits, coverage, gifrec.background);
+}
+
 // With transparent paper, the paper's pixels take the paper's index, which is then the
 // transparent one.
 void Index(const Frame& frame, Indexed* out) {
   out->resize(frame.size());
   const bool alpha = gifrec.shape.alpha;
-  for (std::size_t i = 0; i < frame.size(); ++i)
-    (*out)[i] =
-        alpha && frame[i] >> 24 == 0 ? kPaperIndex : gifrec.palette.Index(frame[i] & kColourBits);
+  for (std::size_t i = 0; i < frame.size(); ++i) {
+    if (!alpha) {
+      (*out)[i] = gifrec.palette.Index(frame[i] & kColourBits);
+    } else {
+      (*out)[i] = frame[i] >> 24 == 0 ? kPaperIndex : gifrec.palette.Index(Flattened(frame[i]));
+    }
+  }
 }
 
 // The smallest rectangle holding every pixel that differs from the frame shown before. A
@@ -133,8 +146,9 @@ std::string Prepare(const FrameShape& shape) {
   gifrec = GifRecording();
   gifrec.shape = shape;
   const Pixel background = PixelOf(paper);
-  std::vector<Pixel> colours = PenColours(ball, shape.half, background);
-  if (!gifrec.palette.Build(colours, background))
+  gifrec.background = background;
+  std::vector<Pixel> colours = PenColours(ball, shape.half, background, shape.blended);
+  if (!gifrec.palette.Build(colours, background, {}))
     Say("recording",
         std::string(shape.half ? "the pen, averaged at half size, has" : "the pen has") +
             " more than " + std::to_string(kPaletteRoom - 1) +

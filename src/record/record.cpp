@@ -62,6 +62,7 @@ FrameShape ShapeFor(const RecordPlan& plan) {
   shape.width = plan.cropped ? plan.width : plan.half ? screen->w / 2 : screen->w;
   shape.height = plan.cropped ? plan.height : plan.half ? screen->h / 2 : screen->h;
   shape.alpha = plan.transparent;
+  shape.blended = plan.inkpen != nullptr;
   return shape;
 }
 
@@ -84,14 +85,33 @@ Pixel WithAlpha(Pixel p, int alpha) { return static_cast<Pixel>(alpha) << 24 | p
 // move, and the text's half-size WebM came to five times its size.
 int StripPhase() { return static_cast<int>(StripMoved(stripmoves) % 2); }
 
-// At full size the paper is the black pixels; at half size a pixel is as opaque as the share of
-// its four that hold ink.
+// How much of a pixel the ink covers: smooth ink says so in the top byte; a sprite's own pixels
+// leave it 0, and are wholly ink where not the black paper.
+int Coverage(Pixel p) {
+  const int a = static_cast<int>(p >> 24);
+  return a > 0 ? a : (p & ~kCoverageBits) != 0 ? kAlphaOpaque : 0;
+}
+
+// The ink's own colour, out of its blend with the black it was drawn on, with its coverage as the
+// alpha.
+Pixel Unblended(Pixel p) {
+  const int a = Coverage(p);
+  if (a == 0) return 0;
+  Pixel out = static_cast<Pixel>(a) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int c = static_cast<int>(p >> shift & 0xFF);
+    out |= static_cast<Pixel>(std::min(0xFF, (c * kAlphaOpaque + a / 2) / a)) << shift;
+  }
+  return out;
+}
+
+// At full size the paper is the black pixels, the ink as opaque as it covers; at half size a
+// pixel is as opaque as the ink covers its four on average.
 void FrameRow(int y, Pixel* out) {
   if (!rec.shape.half) {
     RowOfScreen(y + rec.plan.top, rec.plan.left, rec.shape.width, out);
-    if (!rec.shape.alpha) return;
     for (int x = 0; x < rec.shape.width; ++x)
-      if (out[x] != 0) out[x] = WithAlpha(out[x], kAlphaOpaque);
+      out[x] = rec.shape.alpha ? Unblended(out[x]) : out[x] & ~kCoverageBits;
     return;
   }
   static std::vector<Pixel> two[2];
@@ -108,8 +128,8 @@ void FrameRow(int y, Pixel* out) {
     out[x] = Mix(four);
     if (!rec.shape.alpha) continue;
     int inked = 0;
-    for (const Pixel p : four) inked += p != 0;
-    out[x] = WithAlpha(out[x], (inked * kAlphaOpaque + 2) / 4);
+    for (const Pixel p : four) inked += Coverage(p);
+    out[x] = WithAlpha(out[x], (inked + 2) / 4);
   }
 }
 
@@ -204,6 +224,7 @@ int Recorded(DescriptorSink* sink) {
   recording.stampmade = OnStamp;
   recording.scroll = rec.plan.scroll;
   recording.rest = OnRest;
+  recording.ink = rec.plan.inkpen;
   RunIn(recording, rec.pass);
   int frames = 0;
   if (rec.taken > 0 && !rec.error && !stopsignal) {

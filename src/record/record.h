@@ -7,6 +7,7 @@
 
 #include "ball.h"
 #include "colour.h"
+#include "inkpen.h"
 #include "main3.h"
 #include "stroke.h"
 
@@ -33,6 +34,7 @@ struct RecordPlan {
   double hold = kHoldLastSeconds;  // seconds the finished screen stays at the end
   bool cropped = false;  // the frame is the screen's part width x height from (left, top) instead
   int left = 0, top = 0, width = 0, height = 0;
+  const InkPen* inkpen = nullptr;  // the pen as smooth ink, its coverage the alpha; none: the sprite
 };
 
 // The least frame a recording is cut to, pixels, as a video encoder takes it.

@@ -5,6 +5,8 @@
 
 #include <functional>
 
+#include "inkpen.h"
+
 // In the order the stroke comes to them. An empty entry does nothing, except scroll, whose
 // absence leaves Allegro's own copy of the screen (blit).
 struct Mode {
@@ -27,6 +29,15 @@ struct Mode {
   // Called in a paced run after every stamp, before the wait for the next one: a screen that is
   // shown by our own code rather than Allegro's shows the pen moving here.
   void (*stampdrawn)() = nullptr;
+
+  // The pen as smooth ink, for a run whose edges are blended: every stamp is drawn with it over
+  // what is under it, and more go between the samples, close enough for the outline to run
+  // smooth. None: the sprite ball itself, its pixels as they are (draw_sprite).
+  const InkPen* ink = nullptr;
+
+  // Called after each smooth stamp with the rectangle it drew on (x, y, w, h), a drawing made
+  // past the screen's own functions: a scaled screen shows it.
+  void (*inked)(int x, int y, int w, int h) = nullptr;
 
   // Moves the screen that many pixels left in place of the copy, leaving the same pixels, with
   // paper in the columns at the right (those before the move are already paper): a memory

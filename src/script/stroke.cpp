@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 #include "geometry.h"
 #include "main3.h"
@@ -58,8 +59,49 @@ void ScrollStrip() {
 
 // How far left the strip has moved since the word began, which is where its t stamps have left
 // it: the stamp is pulled left as far, so that the word keeps its shape on the moving strip.
+// Smooth ink counts the move just made before the stamp too, so that every stamp lands on its
+// curve on the strip rather than every second one a move to the right, which zigzags the line.
 int WordMoved() {
-  return static_cast<int>(StripMoved(stripmoves) - StripMoved(stripmoves - Moved()));
+  const int moved = mode.ink ? (t + 1) / kStampsPerScroll - held : Moved();
+  return static_cast<int>(StripMoved(stripmoves) - StripMoved(stripmoves - moved));
+}
+
+// A smooth stamp with its top-left corner at (x, y).
+void Ink(double x, double y) {
+  int touched[4];
+  StampInk(screen, *mode.ink, x, y, touched);
+  if (mode.inked && touched[2] > 0 && touched[3] > 0)
+    mode.inked(touched[0], touched[1], touched[2], touched[3]);
+}
+
+// The point of the curve at parameter u, 0 to 1.
+void On(const int p[8], double u, double* x, double* y) {
+  const double v = 1 - u;
+  const double w[4] = {v * v * v, 3 * v * v * u, 3 * v * u * u, u * u * u};
+  *x = w[0] * p[0] + w[1] * p[2] + w[2] * p[4] + w[3] * p[6];
+  *y = w[0] * p[1] + w[1] * p[3] + w[2] * p[5] + w[3] * p[7];
+}
+
+// Smooth ink stamps sample i where the curve truly is, its samples being evenly spaced in the
+// curve's parameter, and first fills the way from the sample before along the curve, with
+// stamps no further apart than keeps the outline from rippling; they take no time of their own.
+// Every stamp lands on its curve on the strip, so the ones between lie on it too.
+void InkAlong(const int points[8], int i, int samples) {
+  const double step = samples > 1 ? 1.0 / (samples - 1) : 0;
+  const double moved = WordMoved();
+  double x = 0, y = 0;
+  On(points, i * step, &x, &y);
+  if (i > 0) {
+    double x0 = 0, y0 = 0;
+    On(points, (i - 1) * step, &x0, &y0);
+    const int gaps =
+        static_cast<int>(std::ceil(std::hypot(x - x0, y - y0) / InkSpacing(*mode.ink)));
+    for (int j = 1; j < gaps; ++j) {
+      On(points, (i - 1 + static_cast<double>(j) / gaps) * step, &x0, &y0);
+      Ink(x0 - moved, y0);
+    }
+  }
+  Ink(x - moved, y);
 }
 
 // The pen is seen moving: each stamp waits for its share of the curve's time. A request cuts
@@ -100,7 +142,11 @@ void Bezier(const int points[8], int samples, int hold) {
         ScrollStrip();
       }
     }
-    draw_sprite(screen, ball, sx[i] - WordMoved(), sy[i]);
+    if (mode.ink) {
+      InkAlong(points, i, samples);
+    } else {
+      draw_sprite(screen, ball, sx[i] - WordMoved(), sy[i]);
+    }
     ++t;
     if (mode.stampmade) mode.stampmade();
     if (spread) spread = Spread(i + 1, samples);

@@ -42,16 +42,26 @@ run_refused_on unset --record words.avi
     "$case_dir/err" && [ "$(left_in "$case_dir")" = "ball4.bmp err out probe words.mkv " ]
 judge "--record with another ending: refused naming those it takes, status 2"
 
+# A text is written in smooth ink even at 1024x768: the flat golden pen's edge is blended with
+# the paper, in many colours between the two; stamped as a sprite it would leave two.
+new_case record_text_smooth
+run_refused_on unset --record smooth.gif --text "Ink" --pace 10000 --ink gold
+convert "$case_dir/smooth.gif" -coalesce "$case_dir/frame-%d.png"
+colours=$(convert "$case_dir/frame-5.png" -format %k info: 2>/dev/null)
+[ "$rc" = 0 ] && [ "${colours:-0}" -gt 64 ]
+judge "--record x.gif --text: the ink's edge blended with the paper (${colours:-no} colours)"
+
 # --video-size 1920x1080: the pass drawn at that size, the strip across the whole frame. The GIF's
-# last frame, the finished screen, is exactly a screen of the passes drawn at 1080/768 of their
-# size, as sharp as at 1024x768; the video has the size and its ink reaches the frame's left edge,
-# where a 4:3 picture would have had a bar.
+# last frame, the finished screen, is a screen of the passes drawn at 1080/768 of their size in
+# smooth ink, each pixel as near as the GIF's 256 colours hold the ink's blended edges (32 a
+# channel; a curve more or less is off by far more); the video has the size and its ink reaches
+# the frame's left edge, where a 4:3 picture would have had a bar.
 new_case record_video_size
 run_refused_on unset --record big.gif --video-size 1920x1080
 convert "$case_dir/big.gif" -coalesce "$case_dir/frame-%d.bmp" &&
   convert "$case_dir/frame-44.bmp" "BMP3:$case_dir/dump.bmp"
 [ "$rc" = 0 ] && grep -q "recorded 'big.gif': 45 frames, 1920x1080" "$case_dir/out" &&
-  exact_dump "$case_dir"
+  "$dumpmatch" "$ball" "$case_dir/dump.bmp" 20 32 >/dev/null
 judge "--record x.gif --video-size 1920x1080: every pixel of the last frame the pass drawn at its scale"
 run_refused_on unset --record big.webm --video-size 1920x1080
 ffmpeg -v error -sseof -0.5 -i "$case_dir/big.webm" -frames:v 1 -y "$case_dir/last.png"
@@ -69,8 +79,8 @@ convert "$case_dir/tall.gif" -coalesce "$case_dir/tall-%d.bmp" &&
 read -r x y w h < <(convert "$case_dir/tall-44.bmp" -format '%@' info: |
   sed -E 's/([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)/\3 \4 \1 \2/')
 [ "$rc" = 0 ] && grep -q "recorded 'tall.gif': 45 frames, 1080x1920" "$case_dir/out" &&
-  exact_dump "$case_dir" && [ "$y" -ge 555 ] && [ $((y + h)) -le 1365 ] && [ "$x" = 0 ]
-judge "--record x.gif --video-size 1080x1920: the band in rows 555-1364 reaching column 0 ($x,$y ${w}x$h), exact"
+  "$dumpmatch" "$ball" "$case_dir/dump.bmp" 20 32 >/dev/null && [ "$y" -ge 555 ] && [ $((y + h)) -le 1365 ] && [ "$x" = 0 ]
+judge "--record x.gif --video-size 1080x1920: the band in rows 555-1364 reaching column 0 ($x,$y ${w}x$h), the pass drawn"
 rm -f "$case_dir"/frame-*.bmp "$case_dir"/tall-*.bmp
 # On the user's paper, or on none, every pixel off the ink is the paper: the first frame all of
 # it, the last frame's corners too.

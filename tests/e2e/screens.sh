@@ -196,7 +196,8 @@ read -r _ dy0 _ dy1 < <(ink_box "$case_dir/dump.bmp")
 [ "$first" = 1024x768 ] && [ "$(identify -format %wx%h "$case_dir/shown.png")" = 640x480 ] &&
   [ "$wx1" -lt 640 ] && scaled_row "$wy1" "$dy1" 480
 judge "--windowed --fit opens 1024x768 ($first) and, resized to 640x480, shows the whole strip in it (ink rows $wy0-$wy1, saved $dy0-$dy1)"
-[ "$rc" = 0 ] && exact_dump "$case_dir"
+# Drawn at 1024x768 in smooth ink, as every scaled screen is.
+[ "$rc" = 0 ] && "$dumpmatch" --smooth "$ball" "$case_dir/dump.bmp" >/dev/null
 judge "--windowed --fit: a press saves exactly the 1024x768 screen"
 
 new_case windowed_fit_close

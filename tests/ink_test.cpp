@@ -1,0 +1,236 @@
+// Smooth ink: the pen's edge covers its pixels in part, a stamp blends it over what is under it and
+// keeps the coverage in the top byte, a stroke's outline runs straight where its curve does, and
+// a transparent recording takes the coverage as its alpha.
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "ball.h"
+#include "inkpen.h"
+#include "lettering.h"
+#include "main3.h"
+#include "mode.h"
+#include "record.h"
+#include "stand.h"
+#include "stroke.h"
+#include "videocheck.h"
+
+namespace {
+
+using InkTest = Stand;
+
+constexpr Colour kGold = {255, 215, 0};
+
+int Coverage(std::uint32_t p) { return static_cast<int>(p >> 24); }
+int Channel(std::uint32_t p, int which) {
+  const int c = static_cast<int>(p & 0xFFFFFFu);
+  return which == 0 ? getr32(c) : which == 1 ? getg32(c) : getb32(c);
+}
+std::uint32_t At(BITMAP* b, int x, int y) {
+  return reinterpret_cast<std::uint32_t*>(b->line[y])[x];
+}
+
+// The ink's middle along x, weighed by its coverage.
+double MiddleX(const std::vector<std::uint32_t>& image, int w) {
+  double sum = 0, weighed = 0;
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    sum += Coverage(image[i]);
+    weighed += Coverage(image[i]) * static_cast<double>(i % w);
+  }
+  return weighed / sum;
+}
+
+// Inside its rim the ball is the sprite's own shading, pixel for pixel; the rim's pixels are
+// covered in part, the coverage adding up to the disc's area; and a phase shifts it by its
+// share of a pixel.
+TEST_F(InkTest, TheBallKeepsItsShadingAndCoversItsRimInPart) {
+  constexpr int kSize = 51;  // ball4.bmp's 18 pixels on a 2160-line screen
+  const InkPen pen = InkBall(kSize);
+  BITMAP* sprite = DrawBall(kSize);
+  ASSERT_TRUE(sprite);
+  const std::vector<std::uint32_t>& image = pen.phase[0];
+  ASSERT_EQ(image.size(), static_cast<std::size_t>((kSize + 1) * (kSize + 1)));
+  int whole = 0, part = 0;
+  double area = 0;
+  for (int y = 0; y <= kSize; ++y)
+    for (int x = 0; x <= kSize; ++x) {
+      const std::uint32_t p = image[y * (kSize + 1) + x];
+      area += Coverage(p) / 255.0;
+      if (Coverage(p) == 255) {
+        ++whole;
+        ASSERT_EQ(static_cast<int>(p & 0xFFFFFFu), getpixel(sprite, x, y)) << x << "," << y;
+      } else if (Coverage(p) > 0) {
+        ++part;
+      }
+    }
+  destroy_bitmap(sprite);
+  EXPECT_GT(whole, 1800);
+  EXPECT_GT(part, 100);
+  EXPECT_NEAR(area, M_PI * kSize * kSize / 4, 0.005 * area);
+  const double shifted = MiddleX(pen.phase[2], kSize + 1) - MiddleX(image, kSize + 1);
+  EXPECT_NEAR(shifted, 0.5, 0.02);
+}
+
+// A stamp is the pen over the paper: whole where it covers, a blend by its coverage at its edge,
+// the coverage in the top byte; a second stamp on the first adds up the coverage "over" it. A
+// stamp over the screen's corner draws only on the screen, and says where.
+TEST_F(InkTest, AStampBlendsItsEdgeOverThePaperAndKeepsItsCoverage) {
+  constexpr int kSize = 20;
+  const int ivory = makecol(255, 255, 240);
+  clear_to_color(screen, ivory);
+  const InkPen pen = InkBall(kSize, kGold, false);
+  int touched[4];
+  StampInk(screen, pen, 100, 200, touched);
+  EXPECT_EQ(touched[0], 100);
+  EXPECT_EQ(touched[1], 200);
+  EXPECT_EQ(touched[2], kSize + 1);
+  EXPECT_EQ(touched[3], kSize + 1);
+  const int paper[3] = {255, 255, 240}, gold[3] = {kGold.r, kGold.g, kGold.b};
+  int edges = 0;
+  for (int y = 0; y <= kSize; ++y)
+    for (int x = 0; x <= kSize; ++x) {
+      const int a = Coverage(pen.phase[0][y * (kSize + 1) + x]);
+      const std::uint32_t p = At(screen, 100 + x, 200 + y);
+      ASSERT_EQ(Coverage(p), a) << x << "," << y;
+      edges += a > 0 && a < 255;
+      for (int k = 0; k < 3; ++k)
+        ASSERT_NEAR(Channel(p, k), (gold[k] * a + paper[k] * (255 - a)) / 255.0, 1.01)
+            << x << "," << y << " channel " << k;
+    }
+  EXPECT_GT(edges, 40);
+  int again = 0;
+  for (int x = 0; x <= kSize && !again; ++x)
+    if (const int a = Coverage(pen.phase[0][x + kSize / 2 * (kSize + 1)]); a > 0 && a < 255) {
+      StampInk(screen, pen, 100, 200, touched);
+      EXPECT_NEAR(Coverage(At(screen, 100 + x, 200 + kSize / 2)), a + a * (255 - a) / 255.0, 1.01);
+      again = 1;
+    }
+  EXPECT_EQ(again, 1);
+  clear_to_color(screen, 0);
+  StampInk(screen, pen, -10.5, kH - 5, touched);
+  EXPECT_EQ(touched[0], 0);
+  EXPECT_EQ(touched[1], kH - 5);
+  EXPECT_EQ(touched[2], 10);  // the image starts at x = -11, at half a pixel's phase
+  EXPECT_EQ(touched[3], 5);
+  int inked = 0, outside = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const bool ink = At(screen, x, y) != 0;
+      inked += ink;
+      outside += ink && (x >= 10 || y < kH - 5);
+    }
+  EXPECT_GT(inked, 0);
+  EXPECT_EQ(outside, 0);
+}
+
+// Where the pen's left edge lies in row y, to a fraction of a pixel: the paper's share of the
+// pixels up to x = to.
+double LeftEdge(int y, int from, int to) {
+  double paper = 0;
+  for (int x = from; x < to; ++x) paper += 1 - Coverage(At(screen, x, y)) / 255.0;
+  return from + paper;
+}
+
+// A straight curve of few samples, far apart, drawn in smooth ink while the strip moves: its
+// stamps are still the curve's count, and its edge is straight to under half a pixel, though
+// the samples lie more than the pen's radius apart and every second one comes after a move.
+TEST_F(InkTest, AStrokesEdgeRunsStraightBetweenItsTimedStamps) {
+  constexpr int kSamples = 20;
+  const InkPen pen = InkBall(40, kGold, false);
+  Mode inked;
+  inked.ink = &pen;
+  const int down[8] = {500, 100, 500, 266, 500, 433, 500, 600};
+  RunIn(inked, [&] { Bezier(down, kSamples); });
+  EXPECT_EQ(t, kSamples);
+  // Every stamp lands at x = 500 on the strip; the strip has moved ten pixels since.
+  double least = kW, most = 0;
+  for (int y = 200; y <= 500; ++y) {
+    const double edge = LeftEdge(y, 400, 500);
+    least = std::min(least, edge), most = std::max(most, edge);
+  }
+  EXPECT_NEAR(least, 490, 0.5);
+  EXPECT_LT(most - least, 0.5);
+}
+
+// A transparent GIF keeps its one clear index for the paper, and the ink's edge blended with the
+// paper's colour as it was drawn; a WebM's edge is partly opaque, in the ink's own colour.
+class InkRecordTest : public Stand {
+ protected:
+  void SetUp() override {
+    Stand::SetUp();
+    destroy_bitmap(ball);
+    ball = PenFor(kDefaultSize, kGold, &pen_);
+  }
+  void TearDown() override {
+    destroy_bitmap(ball);
+    ball = nullptr;
+    Stand::TearDown();
+  }
+  RecordPlan Transparent() {
+    RecordPlan plan = Plan(0, false);
+    plan.transparent = true;
+    plan.ink = &pen_;
+    return plan;
+  }
+  InkPen pen_;
+};
+
+void TwoCurves() {
+  BeginWord(0);
+  for (int i = 0; i < 2; ++i) RunCommand(0, i);
+}
+
+TEST_F(InkRecordTest, AGifBlendsTheEdgeWithThePaperAndClearsThePaperAlone) {
+  Captured(1, [&] { ASSERT_TRUE(RecordPass(TwoCurves, "clear.gif", Transparent())); });
+  int err = 0;
+  GifFileType* gif = DGifOpenFileName("clear.gif", &err);
+  ASSERT_TRUE(gif && DGifSlurp(gif) == GIF_OK);
+  const SavedImage& last = gif->SavedImages[gif->ImageCount - 1];
+  ASSERT_EQ(last.ImageDesc.Width * last.ImageDesc.Height, kW * kH);
+  const ColorMapObject* map = last.ImageDesc.ColorMap ? last.ImageDesc.ColorMap : gif->SColorMap;
+  int edges = 0, wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int a = Coverage(At(screen, x, y));
+      const int index = last.RasterBits[y * kW + x];
+      if (a == 0) {
+        wrong += index != 0;
+        continue;
+      }
+      ASSERT_NE(index, 0) << x << "," << y;
+      if (a == 255) continue;
+      ++edges;
+      const GifColorType c = map->Colors[index];
+      wrong += std::abs(c.Red - kGold.r * a / 255) > 8 || std::abs(c.Green - kGold.g * a / 255) > 8;
+    }
+  DGifCloseFile(gif, &err);
+  EXPECT_GT(edges, 500);
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(InkRecordTest, AWebmsEdgeIsPartlyOpaqueInTheInksOwnColour) {
+  Captured(1, [&] { ASSERT_TRUE(RecordPass(TwoCurves, "clear.webm", Transparent())); });
+  VideoRead video;
+  ASSERT_TRUE(ReadVideo("clear.webm", &video));
+  VideoDecoder decoder(video, true);
+  std::vector<std::uint32_t> last, next;
+  while (!(next = decoder.Next()).empty()) last = next;
+  ASSERT_EQ(last.size(), static_cast<std::size_t>(kW) * kH);
+  int edges = 0, partial = 0, bright = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int a = Coverage(At(screen, x, y));
+      if (a < 96 || a > 160) continue;
+      const std::uint32_t p = last[static_cast<std::size_t>(y) * kW + x];
+      ++edges;
+      partial += Coverage(p) > 48 && Coverage(p) < 208;
+      bright += static_cast<int>(p >> 16 & 0xFF) > 200;
+    }
+  EXPECT_GT(edges, 200);
+  EXPECT_GT(partial, edges * 9 / 10);
+  EXPECT_GT(bright, edges * 3 / 4);
+}
+
+}  // namespace
