@@ -171,7 +171,7 @@ class InkRecordTest : public Stand {
   RecordPlan Transparent() {
     RecordPlan plan = Plan(0, false);
     plan.transparent = true;
-    plan.ink = &pen_;
+    plan.inkpen = &pen_;
     return plan;
   }
   InkPen pen_;
