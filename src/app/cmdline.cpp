@@ -374,7 +374,8 @@ const OptionSpec kOptionTable[] = {
      "shows how far it is and the time left on standard error",
      "In a GIF the script gets a frame at the start of every curve, exactly the screen a press "
      "would save there, and the finished screen last; a text gets a frame every 140 stamps. "
-     "When the pen has more than 255 colours they are quantized, and it says so. A video's "
+     "When the pen has more than 255 colours they are quantized, and a sprite's are said to be "
+     "(smooth ink's blended edges always are, and are not). A video's "
      "frames are timed on the same clock (ten of the script's curves a second, or --pace), each "
      "the screen as the pass has drawn it by then; the finished screen is held a second. Its "
      "colours are limited range with the chroma halved each way, BT.709 at 1280x720 and larger "

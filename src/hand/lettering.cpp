@@ -432,6 +432,14 @@ std::vector<Glyph> GlyphLine(const std::u32string& chars, const std::vector<Glyp
   return line;
 }
 
+// Where the pen goes down, in order: the joined-up lines, then the strokes made afterwards.
+std::vector<std::vector<PixelPoint>> PenOrder(const WordPlan& plan) {
+  std::vector<std::vector<PixelPoint>> strokes;
+  for (const Run& r : plan.runs) strokes.push_back(r.points);
+  for (const Run& r : plan.delayed) strokes.push_back(r.points);
+  return strokes;
+}
+
 }  // namespace
 
 long long PassStamps(const Lettering& hand) {
@@ -499,10 +507,7 @@ std::vector<std::vector<PixelPoint>> WordStrokes(const std::string& word,
   Frame frame;
   frame.scale = static_cast<double>(size) / kXHeightUnits;
   const WordPlan plan = PlanWord(line, chars, plain, 0, chars.size(), 0, frame);
-  std::vector<std::vector<PixelPoint>> strokes;
-  for (const Run& r : plan.runs) strokes.push_back(r.points);
-  for (const Run& r : plan.delayed) strokes.push_back(r.points);
-  return strokes;
+  return PenOrder(plan);
 }
 
 Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyphs, int penw,
@@ -536,10 +541,7 @@ std::vector<std::vector<PixelPoint>> PartStrokes(const Lettering& hand, std::siz
   frame.top = top;
   const WordPlan plan =
       PlanWord(hand.glyphline, hand.text, hand.variation, first, last, left, frame);
-  std::vector<std::vector<PixelPoint>> strokes;
-  for (const Run& r : plan.runs) strokes.push_back(r.points);
-  for (const Run& r : plan.delayed) strokes.push_back(r.points);
-  return strokes;
+  return PenOrder(plan);
 }
 
 Lettering NewLinedLettering(const std::string& text, const std::vector<Glyph>& glyphs, int penw,

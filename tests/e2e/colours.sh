@@ -113,14 +113,13 @@ stop_all
 
 # Recordings: the first frame is all paper, the last has the ink; the ball drawn in its own blue
 # is ball4.bmp to the byte; ink of the mask colour still shows. At half size the smooth ink's
-# edges, averaged by fours in linear light, come to more colours than a GIF holds, which the
-# program says in one line and nothing else.
+# edges, averaged by fours in linear light, come to more colours than a GIF holds, which is
+# expected of smooth ink and not said: the recording is silent.
 new_case record
 run_refused_on unset --record words.gif --half --text "Ada" "${colours[@]}"
 convert "$case_dir/words.gif" -coalesce "$case_dir/frame%02d.png"
 last=$(ls "$case_dir"/frame*.png | tail -1)
-[ "$rc" = 0 ] && { [ ! -s "$case_dir/err" ] ||
-  [ "$(grep -vc "giflib's quantizer chooses the 256" "$case_dir/err")" = 0 ]; } &&
+[ "$rc" = 0 ] && [ ! -s "$case_dir/err" ] &&
   [ "$(convert "$case_dir/frame00.png" -format %k info:)" = 1 ] &&
   [ "$(row_colour "$case_dir/frame00.png" 0)" = "$paper" ] && [ "$(red_ink "$last")" -gt 50 ]
 judge "--record --half --text: the GIF starts all ivory and ends with crimson words on it"
