@@ -46,10 +46,9 @@ struct Codec {
 };
 
 // VP9: constant quality (crf with no bitrate cap), the good-quality deadline at speed 4, every
-// frame out as it goes in. crf 28 made 132 KiB at 37.6 dB, 30 makes 117 KiB at 37.4 dB, 32 fell
-// under 37 dB; speed 3 saved 2 KiB for 20% more time, 5 cost 5 KiB; the real-time deadline made
-// 2.4 times the bytes. Adaptive quantization only cost bytes here; libvpx's screen-content
-// tuning changed neither bytes nor dB on this pass, and is kept for pens and texts it may help.
+// frame out as it goes in; adaptive quantization off, as it only cost bytes; libvpx's
+// screen-content tuning kept for pens and texts it may help (docs/recording.md has the figures
+// each choice was made by).
 constexpr Codec kVp9 = {"webm", "libvpx-vp9",
                         "deadline=good:cpu-used=4:crf=30:b=0:tune-content=screen:lag-in-frames=0:"
                         "aq-mode=0:threads=auto:row-mt=1",
@@ -63,9 +62,8 @@ constexpr const char* kVp9Large =
 constexpr Codec kVp9Big = {"webm", kVp9.encoder, kVp9Large, ""};
 constexpr Codec kVp9MkvBig = {"matroska", kVp9.encoder, kVp9Large, ""};
 // H.264: yuv420p as every player takes it, the index at the front so a browser plays the file
-// while it loads. x264's default look-ahead of 30 frames took 57 MB more memory than 10 for the
-// same bytes; crf 22 fell to 37.2 dB, 20 gives 37.8 dB in 168 KiB; the slower presets gained
-// under 2% for 10 MB more.
+// while it loads; a short look-ahead, since a longer one cost memory for the same bytes, and
+// crf 20, the largest that keeps every curve start above the bound (docs/recording.md).
 // Every encoder runs as many threads as it sees fit for the machine's processors; force-cfr marks
 // the stream's frame rate as fixed, as it is.
 constexpr Codec kH264 = {"mp4", "libx264",
@@ -78,13 +76,12 @@ constexpr Codec kH264Big = {"mp4", kH264.encoder,
                             kH264.muxing};
 constexpr long kLargestOrdinary = 1920L * 1080;  // pixels of a frame encoded at the usual speed
 
-// A keyframe every 10 s: a player seeks to within that. A full-size keyframe of a screen with
-// writing costs about 13 KB, an eighth of the script's WebM, so one every 4 or 5 s made the
-// script's and the text's passes that much larger.
+// A keyframe every 10 s: a player seeks to within that, and a keyframe of a screen with writing
+// costs as much as many frames that only move it.
 constexpr int kKeyframeEvery = 10 * kVideoFps;  // frames
 // The encoders keep their own frames in flight (x264's look-ahead and frame threads), so one
 // picture waiting is enough to keep them busy; the drawing converts the next meanwhile into a
-// third. Each picture is 12 MB at 3840x2160.
+// third.
 constexpr int kQueueFrames = 1;  // pictures waiting for the encoder at most
 constexpr int kPictures = kQueueFrames + 2;
 constexpr int kBandRows = 16;  // rows of the screen converted at a time
