@@ -389,10 +389,10 @@ const OptionSpec kOptionTable[] = {
      "no script, in an <img> too, on the video's clock, holds the finished writing a second and "
      "starts again, the strip moving left as on the screen (the script's pass: 3 KB). --half "
      "shows it at half the size and --video-size sets its picture; a --sprite, a bitmap, is "
-     "refused for it. Any other ending than .gif, .webm, .mp4, .mkv or .svg is refused. The progress "
-     "line is rewritten at most four times a second and cleared at the end; a recording of a "
-     "live feed says once that it waits for the feed to end; when standard error is not a "
-     "terminal, none of this is written."},
+     "refused for it. Any other ending than .gif, .webm, .mp4, .mkv or .svg is refused. The "
+     "progress line is rewritten at most four times a second and cleared at the end; a "
+     "recording of a live feed says once that it waits for the feed to end; when standard "
+     "error is not a terminal, none of this is written."},
     {"half", 0, nullptr, Raise<&Options::half>,
      "with --record: half the size each way, every pixel the average of four, in linear light",
      "The fours lie on the strip, not on the screen: they move with it, so that each pixel of "

@@ -26,15 +26,16 @@ struct RecordPlan {
   double pace = 0;           // curves a second the frames are timed at; 0: the default pace
   bool half = false;         // half size each way, each pixel the average of four
   bool transparent = false;  // the black paper left transparent, the ink alone opaque
-  Colour ink = kBallInk;  // an SVG's line: the pen's ink, as the user named it
-  long long stamps = 0;  // the pass's stamps, as far as known ahead, for progress; 0: not known
-  std::string waiting;   // what the pass waits for before it can end, said once; "": nothing
+  Colour ink = kBallInk;     // an SVG's line: the pen's ink, as the user named it
+  long long stamps = 0;      // the pass's stamps, as far as known ahead, for progress; 0: not known
+  std::string waiting;       // what the pass waits for before it can end, said once; "": nothing
   // Moves the strip left in place of copying the screen, as a sheet under it does; or null.
   void (*scroll)(int pixels) = nullptr;
   double hold = kHoldLastSeconds;  // seconds the finished screen stays at the end
   bool cropped = false;  // the frame is the screen's part width x height from (left, top) instead
   int left = 0, top = 0, width = 0, height = 0;
-  const InkPen* inkpen = nullptr;  // the pen as smooth ink, its coverage the alpha; none: the sprite
+  // The pen as smooth ink, its coverage the alpha; none: the sprite's own pixels.
+  const InkPen* inkpen = nullptr;
 };
 
 // The least frame a recording is cut to, pixels, as a video encoder takes it.
