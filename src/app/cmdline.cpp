@@ -53,16 +53,17 @@ std::string Number(double value) {
   return text;
 }
 
-// Plain decimal only: no sign, no spaces, no hexadecimal, no "inf" or "nan".
-bool ReadPace(const char* text, double* pace) {
+// A number from lowest to highest in plain decimal only: no sign, no spaces, no hexadecimal, no
+// "inf" or "nan".
+bool ReadDecimal(const char* text, double lowest, double highest, double* number) {
   if (text[0] == '\0' || std::strspn(text, "0123456789.eE+-") != std::strlen(text)) return false;
   if (!(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.')) return false;
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(text, &end);
   if (*end != '\0' || errno == ERANGE) return false;
-  if (!(value >= kSlowestPace && value <= kFastestPace)) return false;
-  *pace = value;
+  if (!(value >= lowest && value <= highest)) return false;
+  *number = value;
   return true;
 }
 
@@ -87,7 +88,7 @@ std::string Raise(const char*, Options* o) {
 }
 
 std::string TakePace(const char* value, Options* o) {
-  if (ReadPace(value, &o->pace)) return "";
+  if (ReadDecimal(value, kSlowestPace, kFastestPace, &o->pace)) return "";
   return "--pace takes a number of curves a second from " + PaceRange() + ", not " + Quoted(value);
 }
 
@@ -236,15 +237,9 @@ std::string TakeAlign(const char* value, Options* o) {
 
 // Plain decimal seconds, as a pace is written, from 0 to the longest hold.
 std::string TakeHold(const char* value, Options* o) {
-  const std::string text = value;
-  char* end = nullptr;
-  const bool plain = !text.empty() && text.find_first_not_of("0123456789.") == std::string::npos &&
-                     std::count(text.begin(), text.end(), '.') <= 1 && text != ".";
-  const double seconds = plain ? std::strtod(value, &end) : -1;
-  if (!plain || *end != '\0' || seconds < 0 || seconds > kLongestHold)
+  if (!ReadDecimal(value, 0, kLongestHold, &o->hold))
     return "--hold takes seconds, a number from 0 to " + Number(kLongestHold) + ", not " +
            Quoted(value);
-  o->hold = seconds;
   o->held = true;
   return "";
 }

@@ -31,14 +31,18 @@ Clock::duration PaceInterval(double curves_per_second) {
       std::chrono::duration<double>(1.0 / curves_per_second));
 }
 
+bool SleepUntil(Clock::time_point when, bool (*wake)()) {
+  for (Clock::time_point now = Clock::now(); now < when; now = Clock::now()) {
+    if (wake()) return false;
+    std::this_thread::sleep_for(std::min<Clock::duration>(when - now, kLookEvery));
+  }
+  return true;
+}
+
 void AwaitCurveTime(bool (*wake)()) {
   if (interval == Clock::duration{0}) return;
-  Clock::time_point now = Clock::now();
-  due = NextDue(due, interval, now);
-  while (now < due && !wake()) {
-    std::this_thread::sleep_for(std::min<Clock::duration>(due - now, kLookEvery));
-    now = Clock::now();
-  }
+  due = NextDue(due, interval, Clock::now());
+  SleepUntil(due, wake);
 }
 
 bool Paced() { return interval != Clock::duration{0}; }

@@ -16,6 +16,10 @@ PaceClock::duration PaceInterval(double curves_per_second);
 // Escape and signals are acted on well within a tenth of a second however slow the pace.
 constexpr std::chrono::milliseconds kLookEvery{40};
 
+// Sleeps until when in naps of at most kLookEvery, calling wake() before every nap; false, at
+// once, when wake() says something needs seeing to.
+bool SleepUntil(PaceClock::time_point when, bool (*wake)());
+
 // At the start of every curve: sleeps until the curve's time on the schedule, waking early as
 // soon as wake() says something needs seeing to. Returns at once when unpaced.
 void AwaitCurveTime(bool (*wake)());

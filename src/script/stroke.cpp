@@ -74,34 +74,37 @@ void Ink(double x, double y) {
     mode.inked(touched[0], touched[1], touched[2], touched[3]);
 }
 
+struct CurvePoint {
+  double x = 0, y = 0;
+};
+
 // The point of the curve at parameter u, 0 to 1.
-void On(const int p[8], double u, double* x, double* y) {
+CurvePoint On(const int p[8], double u) {
   const double v = 1 - u;
   const double w[4] = {v * v * v, 3 * v * v * u, 3 * v * u * u, u * u * u};
-  *x = w[0] * p[0] + w[1] * p[2] + w[2] * p[4] + w[3] * p[6];
-  *y = w[0] * p[1] + w[1] * p[3] + w[2] * p[5] + w[3] * p[7];
+  return {w[0] * p[0] + w[1] * p[2] + w[2] * p[4] + w[3] * p[6],
+          w[0] * p[1] + w[1] * p[3] + w[2] * p[5] + w[3] * p[7]};
 }
 
 // Smooth ink stamps sample i where the curve truly is, its samples being evenly spaced in the
-// curve's parameter, and first fills the way from the sample before along the curve, with
-// stamps no further apart than keeps the outline from rippling; they take no time of their own.
-// Every stamp lands on its curve on the strip, so the ones between lie on it too.
-void InkAlong(const int points[8], int i, int samples) {
+// curve's parameter, and first fills the way from the sample before (last, where it stood) along
+// the curve, with stamps no further apart than keeps the outline from rippling; they take no
+// time of their own. Every stamp lands on its curve on the strip, so the ones between lie on it
+// too.
+void InkAlong(const int points[8], int i, int samples, CurvePoint* last) {
   const double step = samples > 1 ? 1.0 / (samples - 1) : 0;
   const double moved = WordMoved();
-  double x = 0, y = 0;
-  On(points, i * step, &x, &y);
+  const CurvePoint here = On(points, i * step);
   if (i > 0) {
-    double x0 = 0, y0 = 0;
-    On(points, (i - 1) * step, &x0, &y0);
-    const int gaps =
-        static_cast<int>(std::ceil(std::hypot(x - x0, y - y0) / InkSpacing(*mode.ink)));
+    const int gaps = static_cast<int>(
+        std::ceil(std::hypot(here.x - last->x, here.y - last->y) / InkSpacing(*mode.ink)));
     for (int j = 1; j < gaps; ++j) {
-      On(points, (i - 1 + static_cast<double>(j) / gaps) * step, &x0, &y0);
-      Ink(x0 - moved, y0);
+      const CurvePoint between = On(points, (i - 1 + static_cast<double>(j) / gaps) * step);
+      Ink(between.x - moved, between.y);
     }
   }
-  Ink(x - moved, y);
+  Ink(here.x - moved, here.y);
+  *last = here;
 }
 
 // The pen is seen moving: each stamp waits for its share of the curve's time. A request cuts
@@ -134,6 +137,7 @@ void Bezier(const int points[8], int samples, int hold) {
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
   bool spread = Paced();
+  CurvePoint inked;
   for (int i = 0; i < samples && !stopsignal; ++i) {
     if (i % kStampsPerScroll == kStampsPerScroll - 1) {
       if (Holds(i / kStampsPerScroll, moves, hold)) {
@@ -143,7 +147,7 @@ void Bezier(const int points[8], int samples, int hold) {
       }
     }
     if (mode.ink) {
-      InkAlong(points, i, samples);
+      InkAlong(points, i, samples, &inked);
     } else {
       draw_sprite(screen, ball, sx[i] - WordMoved(), sy[i]);
     }
@@ -163,12 +167,5 @@ bool Pause(double seconds) {
   if (mode.stampdrawn) mode.stampdrawn();
   const auto end = PaceClock::now() + std::chrono::duration_cast<PaceClock::duration>(
                                           std::chrono::duration<double>(seconds));
-  bool asked = false;
-  while (!(asked = SomethingAsked()) && PaceClock::now() < end)
-    rest(std::max<long long>(
-        1, std::min<long long>(
-               kLookEvery.count(),
-               std::chrono::duration_cast<std::chrono::milliseconds>(end - PaceClock::now())
-                   .count())));
-  return !asked;
+  return SleepUntil(end, SomethingAsked) && !SomethingAsked();
 }
