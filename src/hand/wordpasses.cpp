@@ -21,12 +21,26 @@ void SayLeftOut(WordsRun* run, const std::string& text) {
       Say("left out " + CharacterName(c), "the hand has no glyph for it");
 }
 
-void WriteFeedLine(WordsRun* run, const std::string& line) {
+// A feed's line, written once: on the strip, or on down the page under way.
+void WriteLine(WordsRun* run, const std::string& line) {
   SayLeftOut(run, line);
-  if (Inked(line, *run->font)) {
-    WriteLineOnce(&run->hand, line, *run->font, ball->w, ball->h, run->style);
-  } else {
+  if (!Inked(line, *run->font)) {
     Say("skipped " + Quoted(line), "the font has no strokes for any of its characters");
+  } else if (run->page) {
+    TakeText(&run->sheet, line);
+    WritePage(&run->sheet, true);
+  } else {
+    WriteLineOnce(&run->hand, line, *run->font, ball->w, ball->h, run->style);
+  }
+}
+
+// Waiting for news, the pen rests: the strip moves on, or on a page the pen is lifted, so that
+// presses are taken.
+void Rest(WordsRun* run) {
+  if (run->page) {
+    PenUp();
+  } else {
+    RestAWhile(run->hand, kRestStamps);
   }
 }
 
@@ -34,9 +48,9 @@ void WriteFeedLine(WordsRun* run, const std::string& line) {
 void FeedPass(WordsRun* run) {
   std::string line;
   if (NextFeedLine(&run->feed, kWaitStep, &line) == FeedNews::kLine) {
-    WriteFeedLine(run, line);
+    WriteLine(run, line);
   } else {
-    RestAWhile(run->hand, kRestStamps);
+    Rest(run);
   }
 }
 
@@ -47,34 +61,31 @@ void RecordFeedPass(WordsRun* run) {
   FeedNews news;
   while (!escape && (news = NextFeedLine(&run->feed, kWaitStep, &line)) != FeedNews::kEnded &&
          !stopsignal)
-    if (news == FeedNews::kLine) WriteFeedLine(run, line);
+    if (news == FeedNews::kLine) WriteLine(run, line);
 }
 
-// Waiting for news, the pen rests and the strip moves on; a press or Escape stops the wait.
-bool RestWhileWaiting(const Lettering& hand) {
-  RestAWhile(hand, kRestStamps);
-  return !escape;
+// The program ran once before the start; it runs again before every later pass, the pen resting
+// while it does, and a press or Escape stops the wait. Whether it gave new words to write: a run
+// that gives none has said why, and the last words are written again.
+bool AskAgain(WordsRun* run, std::string* given) {
+  if (run->firstpass || run->program.command.empty()) return false;
+  const auto wait = [run] {
+    Rest(run);
+    return !escape;
+  };
+  if (!RunTextProgram(&run->program, given, wait)) return false;
+  SayLeftOut(run, *given);
+  return Inked(*given, *run->font);
 }
 
-// The program ran once before the start; it runs again before every later pass. A run that gives
-// nothing has said why, and the last words are written again. After a stop the pass still runs,
-// without drawing, for its first curve is where the stop is taken.
+// After a stop the pass still runs, without drawing, for its first curve is where the stop is
+// taken.
 void ProgramPass(WordsRun* run) {
   std::string given;
-  const auto wait = [run] { return RestWhileWaiting(run->hand); };
-  if (!run->firstpass && RunTextProgram(&run->program, &given, wait)) {
-    SayLeftOut(run, given);
-    if (Inked(given, *run->font))
-      run->hand = NewLettering(given, *run->font, ball->w, ball->h, run->style);
-  }
+  if (AskAgain(run, &given))
+    run->hand = NewLettering(given, *run->font, ball->w, ball->h, run->style);
   run->firstpass = false;
   WriteTextPass(&run->hand);
-}
-
-// A page's pen lifts while the program runs, so that presses are taken.
-bool LiftWhileWaiting() {
-  PenUp();
-  return !escape;
 }
 
 // Each pass of a text on the page begins on a fresh page: the program's words asked for again,
@@ -82,47 +93,18 @@ bool LiftWhileWaiting() {
 void TextPage(WordsRun* run) {
   if (!run->firstpass) {
     std::string given;
-    if (!run->program.command.empty() && RunTextProgram(&run->program, &given, LiftWhileWaiting) &&
-        Inked(given, *run->font))
-      run->text = given;
+    if (AskAgain(run, &given)) run->text = given;
     TakeText(&run->sheet, run->text);
   }
   run->firstpass = false;
   WritePage(&run->sheet, false);
 }
 
-// A line of a feed goes on down the page under way.
-void FeedPageLine(WordsRun* run, const std::string& line) {
-  if (Inked(line, *run->font)) {
-    TakeText(&run->sheet, line);
-    WritePage(&run->sheet, true);
-  } else {
-    Say("skipped " + Quoted(line), "the font has no strokes for any of its characters");
-  }
-}
-
-void FeedPage(WordsRun* run) {
-  std::string line;
-  if (NextFeedLine(&run->feed, kWaitStep, &line) == FeedNews::kLine) {
-    FeedPageLine(run, line);
-  } else {
-    PenUp();
-  }
-}
-
-void RecordFeedPage(WordsRun* run) {
-  std::string line;
-  FeedNews news;
-  while (!escape && (news = NextFeedLine(&run->feed, kWaitStep, &line)) != FeedNews::kEnded &&
-         !stopsignal)
-    if (news == FeedNews::kLine) FeedPageLine(run, line);
-}
-
 std::function<void()> PagePass(WordsRun* run) {
   run->sheet = NewSheet(*run->font, ball->w, ball->h, run->style, run->align, run->hold);
   if (FeedOpen(run->feed)) {
-    if (run->recording) return [run] { OnStillPaper([run] { RecordFeedPage(run); }); };
-    return [run] { OnStillPaper([run] { FeedPage(run); }); };
+    if (run->recording) return [run] { OnStillPaper([run] { RecordFeedPass(run); }); };
+    return [run] { OnStillPaper([run] { FeedPass(run); }); };
   }
   TakeText(&run->sheet, run->text);
   return [run] { OnStillPaper([run] { TextPage(run); }); };
@@ -132,12 +114,12 @@ std::function<void()> PagePass(WordsRun* run) {
 
 std::function<void()> WordsPass(WordsRun* run) {
   run->firstpass = true;
+  SayLeftOut(run, run->text);
   if (run->page) return PagePass(run);
   if (FeedOpen(run->feed)) {
     if (run->recording) return [run] { RecordFeedPass(run); };
     return [run] { FeedPass(run); };
   }
-  SayLeftOut(run, run->text);
   run->hand = NewLettering(run->text, *run->font, ball->w, ball->h, run->style);
   if (run->program.command.empty()) return [run] { WriteTextPass(&run->hand); };
   return [run] { ProgramPass(run); };
