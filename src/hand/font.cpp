@@ -85,11 +85,16 @@ std::string ParseFont(const std::string& text, std::vector<Glyph>* glyphs) {
   return "";
 }
 
-std::string ReadFont(const std::string& path, std::vector<Glyph>* glyphs) {
+std::string ReadFontFile(const std::string& path, std::size_t most, FontParser parse,
+                         std::vector<Glyph>* glyphs) {
   std::vector<unsigned char> bytes;
-  const std::string why = ReadRegularFile(path.c_str(), kMostFontBytes, "a font", &bytes);
+  const std::string why = ReadRegularFile(path.c_str(), most, "a font", &bytes);
   if (!why.empty()) return why;
-  return ParseFont(std::string(bytes.begin(), bytes.end()), glyphs);
+  return parse(std::string(bytes.begin(), bytes.end()), glyphs);
+}
+
+std::string ReadFont(const std::string& path, std::vector<Glyph>* glyphs) {
+  return ReadFontFile(path, kMostFontBytes, ParseFont, glyphs);
 }
 
 bool IsDot(const std::vector<FontPoint>& stroke) {

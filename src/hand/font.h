@@ -3,6 +3,7 @@
 // in font units drawn with the pen down, the pen lifted between them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,11 @@ std::string ReadFont(const std::string& path, std::vector<Glyph>* glyphs);
 
 // The same from the file's text.
 std::string ParseFont(const std::string& text, std::vector<Glyph>* glyphs);
+
+// A font file of at most `most` bytes, read whole and safely, then parsed; "" or what is wrong.
+using FontParser = std::string (*)(const std::string& text, std::vector<Glyph>* glyphs);
+std::string ReadFontFile(const std::string& path, std::size_t most, FontParser parse,
+                         std::vector<Glyph>* glyphs);
 
 // A stroke no wider and no taller than this, in font units, is a dot: of an i or a j, or a
 // full stop.

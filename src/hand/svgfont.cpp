@@ -10,7 +10,6 @@
 #include <cstring>
 #include <map>
 
-#include "readfile.h"
 #include "utf8.h"
 
 namespace {
@@ -448,8 +447,5 @@ std::string ParseSvgFont(const std::string& text, std::vector<Glyph>* glyphs) {
 }
 
 std::string ReadSvgFont(const std::string& path, std::vector<Glyph>* glyphs) {
-  std::vector<unsigned char> bytes;
-  const std::string why = ReadRegularFile(path.c_str(), kMostSvgFontBytes, "a font", &bytes);
-  if (!why.empty()) return why;
-  return ParseSvgFont(std::string(bytes.begin(), bytes.end()), glyphs);
+  return ReadFontFile(path, kMostSvgFontBytes, ParseSvgFont, glyphs);
 }
