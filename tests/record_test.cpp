@@ -236,19 +236,22 @@ TEST_F(RecordTest, RunningOutOfMemoryLeavesNoFileBehind) {
 
 // A finished recording outlives its report: when stdout is full the run fails, says the file
 // was kept, and the file is there.
+// A frame writer's file and an SVG alike.
 TEST_F(RecordTest, AReportThatCannotBeWrittenKeepsTheFile) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
-    std::string said;
-    bool ok = true;
-    said = Captured(2, [&] { ok = RecordPass(WritePass, "pass.gif", Plan(0, false)); });
-    _exit(!ok && said.find("kept 'pass.gif'") != std::string::npos ? 0 : 1);
+  for (const std::string name : {"pass.gif", "pass.svg"}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+      std::string said;
+      bool ok = true;
+      said = Captured(2, [&] { ok = RecordPass(WritePass, name, Plan(0, false)); });
+      _exit(!ok && said.find("kept '" + name + "'") != std::string::npos ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << name << " " << status;
+    EXPECT_TRUE(IsFile(name.c_str())) << name;
   }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(Entries(dir_), 1);
 }
 
 TEST_F(RecordTest, AStopSignalLeavesNoFileBehind) {

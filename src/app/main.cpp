@@ -45,8 +45,6 @@
 
 namespace {
 
-constexpr int kScriptCurves = 44;  // curves in a pass of the script
-
 // Everything the program reads or checks on disk, taken before the library starts, so that a
 // bad file or an unwritable place costs no mode switch and no lost screenshot: the pen, as the
 // very bytes that were checked, unless it is drawn in the user's ink; the user's words, where they
@@ -72,7 +70,7 @@ bool Smooth(const Options& options, const Inputs& in) {
 }
 
 // The smooth pen of the run, or none when it stamps the sprite itself.
-const InkPen* InkOf(const Options& options, const Inputs& in) {
+const InkPen* SmoothPen(const Options& options, const Inputs& in) {
   return Smooth(options, in) && Inks(in.ink) ? &in.ink : nullptr;
 }
 
@@ -81,6 +79,13 @@ const InkPen* InkOf(const Options& options, const Inputs& in) {
 Colour OffMask(Colour ink) {
   if (ink == kBallMask) --ink.r;
   return ink;
+}
+
+// The ink the run writes in: the user's, or the ball's own blue for the script and the pale one
+// of the words' pen.
+Colour InkColour(const Options& options, bool scripted) {
+  if (options.ink) return OffMask(*options.ink);
+  return scripted ? kBallInk : kPenColour;
 }
 
 // The pen at the drawing's scale: the ball drawn in the user's ink, or the sprite read at the
@@ -203,7 +208,7 @@ bool StartUp(const Options& options, Inputs* in) {
 // unless the user chose one; the words' passes carry their state in the inputs.
 Pass PassFor(const Options& options, Inputs* in) {
   if (Scripted(*in)) return WritePass;
-  const Colour ink = options.ink ? OffMask(*options.ink) : kPenColour;
+  const Colour ink = InkColour(options, false);
   if (BITMAP* pen = options.sprite.empty() ? PenFor(options.style.size, ink, &in->ink) : nullptr) {
     destroy_bitmap(ball);
     ball = pen;
@@ -223,7 +228,7 @@ void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
   const Pass pass = PassFor(options, in);
   SetPace(options.pace);
   Mode inked = shown;
-  inked.ink = InkOf(options, *in);
+  inked.ink = SmoothPen(options, *in);
   RunIn(Traced(inked), [&pass] { WritePasses(pass); });
   CloseFeed(&in->words.feed);
   EndTrace();
@@ -232,7 +237,7 @@ void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
 // A pass's length for its progress: the script's is fixed, a text's as wide as it is; a feed's
 // is not known ahead.
 long long ExpectedStamps(const Inputs& in) {
-  if (Scripted(in)) return kScriptCurves * kSamples;
+  if (Scripted(in)) return static_cast<long long>(CommandsIn(0) + CommandsIn(1)) * kSamples;
   if (FeedOpen(in.words.feed)) return 0;
   return PassStamps(in.words.hand);
 }
@@ -265,7 +270,7 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.pace = options.pace;
   plan.half = options.half;
   plan.transparent = options.transparent;
-  plan.ink = options.ink ? OffMask(*options.ink) : Scripted(*in) ? kBallInk : kPenColour;
+  plan.ink = InkColour(options, Scripted(*in));
   plan.scroll = MoveSheet;
   const Pass pass = PassFor(options, in);
   plan.stamps = ExpectedStamps(*in);
@@ -273,7 +278,7 @@ bool RecordWith(const Options& options, Inputs* in) {
     plan.waiting = "recording " + Quoted(options.record) + " until the live feed ends";
   plan.hold = options.hold;
   if (options.trim) TrimTo(in, options.style.size, &plan);
-  plan.inkpen = InkOf(options, *in);
+  plan.inkpen = SmoothPen(options, *in);
   BeginSave();
   const bool recorded = RecordPass(pass, options.record, plan);
   EndSave();

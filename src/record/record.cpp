@@ -217,6 +217,14 @@ void OnRest(double seconds) {
   Ended();
 }
 
+// The line that says what was made. A finished recording is worth more than it: a report that
+// cannot be written fails the run, but the file is kept, and that is said.
+void Report(long long count, const char* what, std::size_t bytes) {
+  std::printf("inkstrip: recorded %s: %lld %s, %dx%d, %zu KB\n", Quoted(rec.path).c_str(), count,
+              what, rec.shape.width, rec.shape.height, (bytes + 512) / 1024);
+  rec.unreported = !StdoutWritten();
+}
+
 int Recorded(DescriptorSink* sink) {
   if (const int err = rec.writer->begin(sink, rec.shape)) return err;
   Mode recording;
@@ -236,11 +244,7 @@ int Recorded(DescriptorSink* sink) {
   if (stopsignal) return ECANCELED;
   if (rec.error) return rec.error;
   if (rec.taken == 0) return EIO;
-  // A finished recording is worth more than the line that reports it: a report that cannot be
-  // written fails the run, but the file is kept, and that is said.
-  std::printf("inkstrip: recorded %s: %d frames, %dx%d, %zu KB\n", Quoted(rec.path).c_str(), frames,
-              rec.shape.width, rec.shape.height, (sink->total + 512) / 1024);
-  rec.unreported = !StdoutWritten();
+  Report(frames, "frames", sink->total);
   return 0;
 }
 
@@ -336,9 +340,8 @@ int SvgRecorded(DescriptorSink* sink) {
   rec.svg.strip.push_back({rec.svg.end, StripNow()});
   const std::string document = SvgDocument(rec.svg);
   if (!PutBytes(sink, document.data(), document.size())) return sink->error;
-  std::printf("inkstrip: recorded %s: %lld curves, %dx%d, %zu KB\n", Quoted(rec.path).c_str(),
-              rec.curves, rec.shape.width, rec.shape.height, (sink->total + 512) / 1024);
-  return StdoutWritten() ? 0 : ECANCELED;
+  Report(rec.curves, "curves", sink->total);
+  return 0;
 }
 
 int WriteSvg(DescriptorSink* sink, void*) {
@@ -368,19 +371,20 @@ bool Recording(const Pass& pass, const std::string& path, const RecordPlan& plan
   rec.path = path;
   rec.pass = pass;
   rec.shape = ShapeFor(plan);
-  if (KindOf(path) == RecordKind::kSvg) {
-    StopAtOnce(false);
-    return SaveWhole(path.c_str(), WriteSvg, nullptr);
-  }
-  rec.writer = &WriterFor(KindOf(path));
-  if (const std::string why = rec.writer->prepare(rec.shape); !why.empty()) {
-    Say("cannot write " + Quoted(path), why);
-    return false;
+  // An SVG is written from the pass's curves alone, in a moment: it needs no writer of frames
+  // and shows no progress.
+  const bool svg = KindOf(path) == RecordKind::kSvg;
+  if (!svg) {
+    rec.writer = &WriterFor(KindOf(path));
+    if (const std::string why = rec.writer->prepare(rec.shape); !why.empty()) {
+      Say("cannot write " + Quoted(path), why);
+      return false;
+    }
   }
   StopAtOnce(false);  // from here on there is a file to remove first
-  rec.progress = StartProgress(STDERR_FILENO);
+  if (!svg) rec.progress = StartProgress(STDERR_FILENO);
   if (!plan.waiting.empty()) SayWaiting(rec.progress, plan.waiting);
-  const bool saved = SaveWhole(path.c_str(), Write, nullptr);
+  const bool saved = SaveWhole(path.c_str(), svg ? WriteSvg : Write, nullptr);
   EndProgress(&rec.progress);
   if (!saved) return false;
   if (rec.unreported)
