@@ -68,12 +68,13 @@ void StampInk(BITMAP* bmp, const InkPen& pen, double x, double y, int touched[4]
   const int w = x1 - x0, h = y1 - y0;
   auto* from =
       const_cast<std::uint32_t*>(&image[static_cast<std::size_t>(y0 - iy) * iw + (x0 - ix)]);
+  if (!is_memory_bitmap(bmp)) return OverRows(bmp, from, iw, x0, y0, w, h);
   auto* to = reinterpret_cast<std::uint32_t*>(bmp->line[y0]) + x0;
   const long stride = h > 1 ? bmp->line[y0 + 1] - bmp->line[y0] : static_cast<long>(w) * 4;
   pixman_image_t* pen_image = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, from, iw * 4);
   pixman_image_t* screen_image =
       pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, to, static_cast<int>(stride));
-  if (pen_image && screen_image && is_memory_bitmap(bmp)) {
+  if (pen_image && screen_image) {
     pixman_image_composite32(PIXMAN_OP_OVER, pen_image, nullptr, screen_image, 0, 0, 0, 0, 0, 0, w,
                              h);
   } else {
