@@ -42,9 +42,15 @@ struct Codec {
   const char* container;  // libavformat's name for the muxer
   const char* encoder;    // libavcodec's name for the encoder
   const char* options;    // the encoder's options, key=value:key=value
+  const char* faster;     // over them, for a frame larger than kLargestOrdinary
   const char* muxing;     // the muxer's options
 };
 
+// Above 1920x1080 each frame costs the encoders four times as much at 4K, so they work faster
+// there: VP9 at speed 6, H.264 at x264's veryfast preset (docs/recording.md has the times).
+constexpr long kLargestOrdinary = 1920L * 1080;  // pixels of a frame encoded at the usual speed
+
+// Every encoder runs as many threads as it sees fit for the machine's processors.
 // VP9: constant quality (crf with no bitrate cap), the good-quality deadline at speed 4, every
 // frame out as it goes in; adaptive quantization off, as it only cost bytes; libvpx's
 // screen-content tuning kept for pens and texts it may help (docs/recording.md has the figures
@@ -52,29 +58,16 @@ struct Codec {
 constexpr Codec kVp9 = {"webm", "libvpx-vp9",
                         "deadline=good:cpu-used=4:crf=30:b=0:tune-content=screen:lag-in-frames=0:"
                         "aq-mode=0:threads=auto:row-mt=1",
-                        ""};
-constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, ""};
-// Above 1920x1080 each frame costs the encoders four times as much at 4K, so they work faster
-// there: VP9 at speed 6, H.264 at x264's veryfast preset (docs/recording.md has the times).
-constexpr const char* kVp9Large =
-    "deadline=good:cpu-used=6:crf=30:b=0:tune-content=screen:lag-in-frames=0:aq-mode=0:"
-    "threads=auto:row-mt=1";
-constexpr Codec kVp9Big = {"webm", kVp9.encoder, kVp9Large, ""};
-constexpr Codec kVp9MkvBig = {"matroska", kVp9.encoder, kVp9Large, ""};
+                        "cpu-used=6", ""};
+constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, kVp9.faster, ""};
 // H.264: yuv420p as every player takes it, the index at the front so a browser plays the file
 // while it loads; a short look-ahead, since a longer one cost memory for the same bytes, and
-// crf 20, the largest that keeps every curve start above the bound (docs/recording.md).
-// Every encoder runs as many threads as it sees fit for the machine's processors; force-cfr marks
-// the stream's frame rate as fixed, as it is.
+// crf 20, the largest that keeps every curve start above the bound (docs/recording.md);
+// force-cfr marks the stream's frame rate as fixed, as it is.
 constexpr Codec kH264 = {"mp4", "libx264",
                          "preset=fast:crf=20:tune=animation:rc-lookahead=10:threads=auto:"
                          "x264-params=force-cfr=1",
-                         "movflags=+faststart"};
-constexpr Codec kH264Big = {"mp4", kH264.encoder,
-                            "preset=veryfast:crf=20:tune=animation:rc-lookahead=10:threads=auto:"
-                            "x264-params=force-cfr=1",
-                            kH264.muxing};
-constexpr long kLargestOrdinary = 1920L * 1080;  // pixels of a frame encoded at the usual speed
+                         "preset=veryfast", "movflags=+faststart"};
 
 // A keyframe every 10 s: a player seeks to within that, and a keyframe of a screen with writing
 // costs as much as many frames that only move it.
@@ -245,6 +238,8 @@ int OpenEncoder(Encoding* e, const Codec& kind) {
   // Every option must be taken: one the encoder does not know is a fault of ours, not a setting.
   AVDictionary* options = nullptr;
   int err = av.av_dict_parse_string(&options, kind.options, "=", ":", 0);
+  if (err >= 0 && static_cast<long>(e->shape.width) * e->shape.height > kLargestOrdinary)
+    err = av.av_dict_parse_string(&options, kind.faster, "=", ":", 0);
   if (err >= 0) err = av.avcodec_open2(e->codec, found, &options);
   if (err >= 0 && av.av_dict_count(options) > 0) err = AVERROR(EINVAL);
   av.av_dict_free(&options);
@@ -525,19 +520,9 @@ int Begin(const Codec& kind, DescriptorSink* sink, const FrameShape& shape) {
 
 std::string Prepare(const FrameShape&) { return LoadAvLibs(); }
 
-const Codec& BySize(const FrameShape& shape, const Codec& ordinary, const Codec& big) {
-  return static_cast<long>(shape.width) * shape.height > kLargestOrdinary ? big : ordinary;
-}
-
-int BeginWebm(DescriptorSink* sink, const FrameShape& shape) {
-  return Begin(BySize(shape, kVp9, kVp9Big), sink, shape);
-}
-int BeginMp4(DescriptorSink* sink, const FrameShape& shape) {
-  return Begin(BySize(shape, kH264, kH264Big), sink, shape);
-}
-int BeginMkv(DescriptorSink* sink, const FrameShape& shape) {
-  return Begin(BySize(shape, kVp9Mkv, kVp9MkvBig), sink, shape);
-}
+int BeginWebm(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9, sink, shape); }
+int BeginMp4(DescriptorSink* sink, const FrameShape& shape) { return Begin(kH264, sink, shape); }
+int BeginMkv(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9Mkv, sink, shape); }
 
 // Of the pictures, one that neither the queue nor the encoder still holds.
 AVFrame* Free(const Encoding* e) {
