@@ -374,16 +374,10 @@ bool HasGlyph(char32_t c, const std::vector<Glyph>& font) {
 }
 
 std::string CharacterName(char32_t c) {
-  std::string bytes;
-  if (c < 0x80) {
-    bytes += static_cast<char>(c);
-  } else {
-    const int tail = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-    const unsigned lead[] = {0, 0xC0, 0xE0, 0xF0};
-    bytes += static_cast<char>(lead[tail] | (c >> (6 * tail)));
-    for (int k = tail - 1; k >= 0; --k) bytes += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3F));
-  }
-  return Describe(c, bytes);
+  utf8proc_uint8_t bytes[kLongestUtf8];
+  const utf8proc_ssize_t n = utf8proc_encode_char(static_cast<utf8proc_int32_t>(c), bytes);
+  return Describe(c,
+                  std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n)));
 }
 
 Glyph GlyphFor(char32_t c, const std::vector<Glyph>& font) {
