@@ -66,12 +66,16 @@ const char* Attribute(const char** attrs, const char* name) {
   return nullptr;
 }
 
-// A number of the font: finite and within kLargest; "" or why not.
+// Whether a number read may stand in the font: within kLargest, which neither an infinity nor
+// NaN is (NaN compares false).
+bool Bounded(double value) { return std::fabs(value) <= kLargest; }
+
+// An attribute's number, with nothing after it but spaces.
 bool Number(const char* text, double* value) {
   char* end = nullptr;
   *value = std::strtod(text, &end);
   while (*end == ' ') ++end;
-  return end != text && *end == '\0' && std::isfinite(*value) && std::fabs(*value) <= kLargest;
+  return end != text && *end == '\0' && Bounded(*value);
 }
 
 // Reads an attribute that must be a number at least least, if it is there.
@@ -115,7 +119,7 @@ class PathReader {
     Skip();
     char* end = nullptr;
     *v = std::strtod(at_, &end);
-    if (end == at_ || !std::isfinite(*v) || std::fabs(*v) > kLargest) return false;
+    if (end == at_ || !Bounded(*v)) return false;
     at_ = end;
     return true;
   }
