@@ -29,6 +29,11 @@ struct Glyph {
   std::vector<std::pair<char32_t, double>> kerns = {};
 };
 
+// The hand's frame, in font units: the baseline at y = kFontBaseline, the top of an 'x' that
+// far above it, at y = 0.
+constexpr double kFontBaseline = 9;
+constexpr double kFontXHeight = 9;
+
 // Reads a font in the .jhf format: one glyph a record, a record being its number (5 columns), its
 // count of coordinate pairs (3 columns, the box included), the box and the pairs, each a
 // coordinate as a character counted from 'R', " R" lifting the pen; a record may run on over

@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kHersheyHands[] = {
     "scripts", "scriptc", "cursive", "futural", "futuram",   "rowmans",   "rowmand",  "rowmant",
     "timesr",  "timesi",  "timesrb", "timesib", "gothiceng", "gothicger", "gothicita"};
-constexpr double kBaseline = 9, kXHeight = 9;
 // A letter joins its neighbours when its first stroke begins this near its left edge and its
 // last ends this near its right, in the hand's units. In a joined hand a quarter of the lower
 // case or more do (EMS Allure 7 of 26, Hershey's scripts 16); in a print hand three at most.
@@ -44,16 +43,16 @@ std::vector<HandFile> SvgFontsIn(const std::string& folder) {
 
 // A Hershey face brought to the hand's x-height, measured from its 'x', about the baseline.
 void ToHandUnits(std::vector<Glyph>* glyphs) {
-  double top = kBaseline;
+  double top = kFontBaseline;
   for (const auto& stroke : (*glyphs)['x' - kFirstGlyph].strokes)
     for (FontPoint p : stroke) top = std::min(top, p.y);
-  if (top >= kBaseline) return;
-  const double scale = kXHeight / (kBaseline - top);
+  if (top >= kFontBaseline) return;
+  const double scale = kFontXHeight / (kFontBaseline - top);
   if (scale == 1) return;
   for (Glyph& g : *glyphs) {
     g.left *= scale, g.right *= scale;
     for (auto& stroke : g.strokes)
-      for (FontPoint& p : stroke) p = {p.x * scale, kBaseline + (p.y - kBaseline) * scale};
+      for (FontPoint& p : stroke) p = {p.x * scale, kFontBaseline + (p.y - kFontBaseline) * scale};
   }
 }
 

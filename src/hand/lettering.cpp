@@ -43,7 +43,6 @@ constexpr double kLongestBowlJoin = 16;
 constexpr double kStraightEntry = 4;
 constexpr double kOnInk = 0.5;
 constexpr double kJoinHeight = 4;  // the font's lower-case letters leave and enter at this y
-constexpr double kBaselineY = kXHeightUnits;  // the top of an x is at y = 0
 // A letter whose first stroke begins further in than this share of its width begins mid-glyph.
 constexpr double kMidGlyph = 1.0 / 3;
 
@@ -99,8 +98,8 @@ std::vector<bool> Delayed(const Glyph& g, bool letter) {
 }
 
 PixelPoint Place(FontPoint p, const Glyph& g, double edge, const Variation& v, const Frame& f) {
-  const double x = (p.x - g.left + v.slant * (kBaselineY - p.y)) * v.size;
-  const double y = kBaselineY + (p.y - kBaselineY) * v.size + v.rise;
+  const double x = (p.x - g.left + v.slant * (kFontBaseline - p.y)) * v.size;
+  const double y = kFontBaseline + (p.y - kFontBaseline) * v.size + v.rise;
   return {edge + x * f.scale, f.top + y * f.scale};
 }
 

@@ -20,7 +20,6 @@ constexpr char32_t kNoBreakSpace = 0xA0;
 constexpr char32_t kFirstCombining = 0x300, kLastCombining = 0x36F;
 constexpr char32_t kMultiply = 0xD7, kDivide = 0xF7;
 constexpr char32_t kDotlessI = 0x131, kDotlessJ = 0x237;  // the i and j that accents sit on
-constexpr double kBaseline = 9;
 constexpr int kMarkGap = 3;     // between a letter's ink and an accent above it
 constexpr int kMarkMargin = 2;  // right of a mark, before the next letter's box
 constexpr int kTonosGap = 2;    // between a capital's tonos and its ink
@@ -280,7 +279,7 @@ double RightOfFoot(const Glyph& g) {
   double most = g.left;
   for (const auto& stroke : g.strokes)
     for (FontPoint p : stroke)
-      if (p.y >= kBaseline - 1 && p.y <= kBaseline) most = std::max(most, p.x);
+      if (p.y >= kFontBaseline - 1 && p.y <= kFontBaseline) most = std::max(most, p.x);
   return most;
 }
 
@@ -301,9 +300,9 @@ Glyph WithMark(Glyph g, const Accented& a) {
     const double top = InkTop(g.strokes);
     at = {MiddleOfInk(g, top, top + 1) + a.dx, top - kMarkGap + a.dy};
   } else if (shape.place == Place::kBelow) {
-    at = {MiddleOfInk(g, kBaseline - 1, kBaseline) + a.dx, kBaseline + a.dy};
+    at = {MiddleOfInk(g, kFontBaseline - 1, kFontBaseline) + a.dx, kFontBaseline + a.dy};
   } else if (shape.place == Place::kOgonek) {
-    at = {RightOfFoot(g) + a.dx, kBaseline + a.dy};
+    at = {RightOfFoot(g) + a.dx, kFontBaseline + a.dy};
   } else if (shape.place == Place::kBefore) {
     const double top = InkTop(g.strokes), below = top + kTonosDepth;
     double right = 0, left = 0;

@@ -20,7 +20,6 @@ constexpr std::size_t kMostPoints = 200000;     // of the whole font, after flat
 constexpr std::size_t kMostKernPairs = 200000;  // of all the <hkern>s, each list by the other
 constexpr double kLargest = 1e6;                // font units: no coordinate nor size beyond it
 constexpr int kCurvePieces = 8;                 // a curve is flattened into so many lines
-constexpr double kHandXHeight = 9, kHandBaseline = 9;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Point {
@@ -405,7 +404,7 @@ Glyph InHandUnits(const Reading::Raw& raw, double scale) {
   g.right = raw.advance * scale;
   for (const auto& stroke : raw.strokes) {
     g.strokes.emplace_back();
-    for (Point p : stroke) g.strokes.back().push_back({p.x * scale, kHandBaseline - p.y * scale});
+    for (Point p : stroke) g.strokes.back().push_back({p.x * scale, kFontBaseline - p.y * scale});
   }
   return g;
 }
@@ -432,7 +431,7 @@ std::string ParseSvgFont(const std::string& text, std::vector<Glyph>* glyphs) {
   if (r.raw.empty()) return "its <font> has no glyphs";
   const double xheight = XHeight(r);
   if (!(xheight > 0)) return "it gives no x-height and has no 'x' to measure one from";
-  const double scale = kHandXHeight / xheight;
+  const double scale = kFontXHeight / xheight;
   glyphs->assign(kLastGlyph - kFirstGlyph + 1, Glyph());
   std::map<char32_t, std::size_t> more;
   for (const auto& raw : r.raw) {
