@@ -116,12 +116,7 @@ bool WrittenWhole(int fd, const std::string& temp, FileWriter write, void* what)
   return Complete(fd, sink.total) && StillOurs(fd, temp);
 }
 
-bool WriteAndPlace(int fd, const std::string& temp, const char* path, FileWriter write,
-                   void* what) {
-  return WrittenWhole(fd, temp, write, what) && std::rename(temp.c_str(), path) == 0;
-}
-
-// The private file under a name where nothing is, never over one: a file systems that cannot
+// The private file under a name where nothing is, never over one: a file system that cannot
 // rename so is given a second link instead, which fails alike on a name that is taken.
 bool PlaceNew(const std::string& temp, const std::string& name) {
   if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return true;
@@ -178,20 +173,33 @@ std::size_t BmpFileSize(int width, int height, int depth) {
   return kBmpHeaders + palette + row * static_cast<std::size_t>(height);
 }
 
-bool SaveWhole(const char* path, FileWriter write, void* what) {
+namespace {
+
+// A private file beside path, written whole and then put in place by place(temp), which says
+// whether it could be; whole or not at all, and what went wrong said unless a stop asked for it.
+template <typename Place>
+bool SaveThrough(const char* path, FileWriter write, void* what, const Place& place) {
   std::string temp = PrivateName(path);
   const int fd = mkstemps(temp.data(), EndingLength(temp));
   if (fd < 0) {
     Complain(path, CannotCreateIn(path, errno));
     return false;
   }
-  const bool placed = WriteAndPlace(fd, temp, path, write, what);
+  const bool placed = WrittenWhole(fd, temp, write, what) && place(temp);
   const int err = errno;
   close(fd);
   if (placed) return true;
   unlink(temp.c_str());
   if (err != ECANCELED) Complain(path, std::strerror(err));  // stopped on purpose: no fault
   return false;
+}
+
+}  // namespace
+
+bool SaveWhole(const char* path, FileWriter write, void* what) {
+  return SaveThrough(path, write, what, [path](const std::string& temp) {
+    return std::rename(temp.c_str(), path) == 0;
+  });
 }
 
 std::string Numbered(const std::string& path, int n) {
@@ -203,24 +211,14 @@ std::string Numbered(const std::string& path, int n) {
 }
 
 bool SaveNew(const std::string& path, FileWriter write, void* what, std::string* placed) {
-  std::string temp = PrivateName(path.c_str());
-  const int fd = mkstemps(temp.data(), EndingLength(temp));
-  if (fd < 0) {
-    Complain(path.c_str(), CannotCreateIn(path.c_str(), errno));
+  return SaveThrough(path.c_str(), write, what, [&path, placed](const std::string& temp) {
+    for (int n = 1; n <= kMostNumbered; ++n) {
+      *placed = Numbered(path, n);
+      if (PlaceNew(temp, *placed)) return true;
+      if (errno != EEXIST) return false;
+    }
     return false;
-  }
-  bool done = WrittenWhole(fd, temp, write, what);
-  int err = errno;
-  close(fd);
-  for (int n = 1; done && n <= kMostNumbered; ++n) {
-    *placed = Numbered(path, n);
-    if (PlaceNew(temp, *placed)) return true;
-    err = errno;
-    done = err == EEXIST;
-  }
-  unlink(temp.c_str());
-  if (err != ECANCELED) Complain(path.c_str(), std::strerror(err));
-  return false;
+  });
 }
 
 bool SaveBitmapWhole(const char* path, BITMAP* bmp) {

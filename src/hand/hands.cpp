@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "safesave.h"
 #include "svgfont.h"
 
 namespace {
@@ -22,16 +23,12 @@ constexpr const char* kHersheyHands[] = {
 constexpr double kJoinReach = 1.5;
 constexpr double kJoinedShare = 0.25;
 
-bool EndsWith(const std::string& s, const std::string& end) {
-  return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
-}
-
 std::vector<HandFile> SvgFontsIn(const std::string& folder) {
   std::vector<HandFile> found;
   if (DIR* dir = opendir(folder.c_str())) {
     while (const dirent* entry = readdir(dir)) {
       const std::string name = entry->d_name;
-      if (EndsWith(name, ".svg") && name.size() > 4 && name[0] != '.')
+      if (EndsWith(name, ".svg") && name[0] != '.')
         found.push_back({name.substr(0, name.size() - 4), folder + "/" + name});
     }
     closedir(dir);
