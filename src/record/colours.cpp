@@ -184,13 +184,10 @@ std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background, bool ble
   return set.AllBut(background);
 }
 
-bool Palette::Build(const std::vector<Pixel>& distinct, Pixel background,
-                    const std::vector<Pixel>& exact) {
+bool Palette::Build(const std::vector<Pixel>& distinct, Pixel background) {
   colours_.assign(1, background);
   index_.clear();
-  for (Pixel p : exact)
-    if (p != background) colours_.push_back(p);
-  if (static_cast<int>(distinct.size() + colours_.size()) <= kPaletteRoom) {
+  if (static_cast<int>(distinct.size()) < kPaletteRoom) {
     colours_.insert(colours_.end(), distinct.begin(), distinct.end());
     return true;
   }
@@ -224,7 +221,7 @@ void Palette::Quantize(const std::vector<Pixel>& samples) {
     g[i] = static_cast<GifByteType>(Green(samples[i]));
     b[i] = static_cast<GifByteType>(Blue(samples[i]));
   }
-  int size = kPaletteRoom - static_cast<int>(colours_.size());  // leaving room for those kept
+  int size = kPaletteRoom - 1;  // leaving room for the paper
   std::vector<GifColorType> chosen(static_cast<std::size_t>(kPaletteRoom));
   if (GifQuantizeBuffer(static_cast<unsigned>(n), 1, &size, r.data(), g.data(), b.data(),
                         out.data(), chosen.data()) != GIF_OK)

@@ -53,10 +53,9 @@ std::vector<Pixel> PenColours(BITMAP* pen, bool half, Pixel background = 0, bool
 // The colours a frame can hold, and each pixel's index among them.
 class Palette {
  public:
-  // The paper first, at kPaperIndex, then the exact colours, then the colours; more than the
-  // room left are quantized, each weighing the same. Says whether every colour is held exactly.
-  bool Build(const std::vector<Pixel>& distinct, Pixel background = 0,
-             const std::vector<Pixel>& exact = {});
+  // The paper first, at kPaperIndex, then the colours; more than kPaletteRoom - 1 of them are
+  // quantized, each weighing the same. Says whether every colour is held exactly.
+  bool Build(const std::vector<Pixel>& distinct, Pixel background = 0);
 
   GifByteType Index(Pixel p);
 

@@ -150,7 +150,7 @@ std::string Prepare(const FrameShape& shape) {
   std::vector<Pixel> colours = PenColours(ball, shape.half, background, shape.blended);
   // Smooth ink's edges blend with the paper in more shades than a GIF holds, always: only a
   // sprite's own colours quantized are news.
-  if (!gifrec.palette.Build(colours, background, {}) && !shape.blended)
+  if (!gifrec.palette.Build(colours, background) && !shape.blended)
     Say("recording",
         std::string(shape.half ? "the pen, averaged at half size, has" : "the pen has") +
             " more than " + std::to_string(kPaletteRoom - 1) +
