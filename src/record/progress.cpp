@@ -8,20 +8,16 @@
 #include <cmath>
 #include <cstdio>
 
+#include "spool.h"
+
 namespace {
 
 constexpr double kLeastFractionForEstimate = 0.01;  // before this, the time left is a guess
 constexpr double kMostShownFraction = 0.99;         // an estimated total may fall short
 constexpr int kSecondsAMinute = 60;
 
-void Put(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) return;  // a terminal that takes no more is no reason to stop recording
-    done += static_cast<std::size_t>(n);
-  }
-}
+// A terminal that takes no more is no reason to stop recording: what it refuses is let go.
+void Put(int fd, const std::string& text) { WriteAll(fd, text.data(), text.size()); }
 
 std::string Duration(double seconds) {
   const long whole = std::lround(std::max(1.0, seconds));
