@@ -125,6 +125,10 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
       {{"--record", "a.gif", "--video-size", "0000000640x480"}, "not '0000000640x480'"},
       {{"--record", "a.gif", "--video-size", "640x480", "--half"}, "each size the recording"},
       {{"--video-size", "640x480"}, "--video-size goes with --record"},
+      {{"--output-dir", ""}, "--output-dir takes a folder, not an empty name"},
+      {{"--output-dir", "d", "--output", "a.png"}, "--output and --output-dir each say where"},
+      {{"--output-dir", "d", "--record", "a.gif"}, "so --output-dir has no place beside it"},
+      {{"--output-dir", "d", "--root"}, "so --output-dir has no place beside them"},
       {{"-fit"}, "unknown option '-f'"},
       {{"--", "-root"}, "unexpected argument '-root'"},
   };
@@ -138,6 +142,13 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
     EXPECT_NE(o.err.substr(0, first).find(line.problem), std::string::npos) << o.err;
     EXPECT_EQ(o.err.find(kUsage, first + 1), first + 1);
   }
+}
+
+// A folder for the screenshots is marked as one.
+TEST(CommandLine, TakesAnOutputFolder) {
+  const Outcome o = Read({"--fit", "--output-dir", "pics"});
+  EXPECT_EQ(o.status, kGoOn);
+  EXPECT_EQ(o.options.outputdir, "pics/");
 }
 
 TEST(CommandLine, TakesARecordingsSizeFromTheLeastToTheMost) {

@@ -17,16 +17,6 @@ namespace {
 
 using LettersOnScreen = Stand;
 
-bool Has(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
-std::vector<Glyph> TheFont() {
-  std::vector<Glyph> glyphs;
-  EXPECT_EQ(ReadFont(kFontFile, &glyphs), "");
-  return glyphs;
-}
-
 TEST(Letters, TextIsStrictUtf8AndWhatIsRefusedIsNamed) {
   const std::pair<std::string, std::string> kRefused[] = {
       {"\xED\xA0\x80", "the bytes 0xED 0xA0 0x80, which are not UTF-8"},  // a surrogate
@@ -96,31 +86,6 @@ std::string Utf8(char32_t c) {
   for (int shift = c < 0x800 ? 6 : 12; shift >= 0; shift -= 6, lead = 0x80)
     bytes += static_cast<char>(lead | ((c >> shift) & 0x3F));
   return bytes;
-}
-
-double Top(const std::vector<std::vector<FontPoint>>& strokes) {
-  double top = 99;
-  for (const auto& stroke : strokes)
-    for (FontPoint p : stroke) top = std::min(top, p.y);
-  return top;
-}
-
-double Lowest(const std::vector<std::vector<FontPoint>>& strokes) {
-  double lowest = -99;
-  for (const auto& stroke : strokes)
-    for (FontPoint p : stroke) lowest = std::max(lowest, p.y);
-  return lowest;
-}
-
-bool SameStrokes(const Glyph& a, const Glyph& b) {
-  if (a.strokes.size() != b.strokes.size()) return false;
-  for (std::size_t i = 0; i < a.strokes.size(); ++i) {
-    if (a.strokes[i].size() != b.strokes[i].size()) return false;
-    for (std::size_t k = 0; k < a.strokes[i].size(); ++k)
-      if (a.strokes[i][k].x != b.strokes[i][k].x || a.strokes[i][k].y != b.strokes[i][k].y)
-        return false;
-  }
-  return true;
 }
 
 // An accented letter is its base as the font draws it, and the accent a delayed mark: above a

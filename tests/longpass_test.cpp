@@ -38,12 +38,6 @@ struct Watch {
 };
 Watch seen;
 
-std::vector<Glyph> TheFont() {
-  std::vector<Glyph> glyphs;
-  EXPECT_EQ(ReadFont(kFontFile, &glyphs), "");
-  return glyphs;
-}
-
 // A resting pen stands still on the ink it made last, or wholly off the screen: neither puts
 // ink down.
 void Look(const int p[8], int) {

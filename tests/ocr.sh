@@ -7,48 +7,34 @@
 # Usage: ocr.sh INKSTRIP
 set -euo pipefail
 inkstrip=$1
-screens=19
-for lang in eng ell rus; do
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failed=0
+check() {
+  local lang=$1 needed=$2 sentence=$3 frames k report total words found
   if ! tesseract --list-langs 2>/dev/null | grep -qx "$lang"; then
     echo "FAIL: tesseract cannot read '$lang' (scripts/setup.sh test installs tesseract-ocr-$lang)"
     exit 1
   fi
-done
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-
-# The words of sentence that tesseract reads in the screens of a recorded pass, one a line.
-read_words() {
-  local lang=$1 sentence=$2 name=$3
-  "$inkstrip" --record "$dir/$name.gif" --text "$sentence" --ink black --paper white >/dev/null
-  convert "$dir/$name.gif" -coalesce "$dir/$name-%d.png"
-  local frames k
-  frames=$(identify "$dir/$name.gif" | wc -l)
-  for k in $(seq 1 "$screens"); do
-    tesseract "$dir/$name-$((frames * k / (screens + 1))).png" - -l "$lang" --psm 6 2>/dev/null
-  done >"$dir/$name.txt"
-  python3 - "$sentence" "$dir/$name.txt" <<'PY'
+  "$inkstrip" --record "$dir/$lang.gif" --text "$sentence" --ink black --paper white >/dev/null
+  convert "$dir/$lang.gif" -coalesce "$dir/$lang-%d.png"
+  frames=$(identify "$dir/$lang.gif" | wc -l)
+  for k in $(seq 1 19); do
+    tesseract "$dir/$lang-$((frames * k / 20)).png" - -l "$lang" --psm 6 2>/dev/null
+  done >"$dir/$lang.txt"
+  # µ read for μ, ς for σ, an accent left off or added: the same word.
+  report=$(python3 - "$sentence" "$dir/$lang.txt" <<'PY'
 import re, sys, unicodedata
-
-def folded(text):
-    # µ read for μ, ς for σ, an accent left off or added: the same word.
+def words(text):
     plain = unicodedata.normalize("NFKD", text.lower()).replace("ς", "σ")
-    return "".join(c for c in plain if not unicodedata.combining(c))
-
-read = set(re.findall(r"\w+", folded(open(sys.argv[2], encoding="utf-8").read())))
-for word in re.findall(r"\w+", folded(sys.argv[1])):
-    print(("read " if word in read else "missed ") + word)
+    return re.findall(r"\w+", "".join(c for c in plain if not unicodedata.combining(c)))
+read = set(words(open(sys.argv[2], encoding="utf-8").read()))
+print(len(words(sys.argv[1])), *[w for w in words(sys.argv[1]) if w in read])
 PY
-}
-
-failed=0
-check() {
-  local lang=$1 needed=$2 sentence=$3
-  local report found total
-  report=$(read_words "$lang" "$sentence" "$lang")
-  found=$(grep -c '^read ' <<<"$report" || true)
-  total=$(wc -l <<<"$report")
-  echo "$lang: read $found of $total words of '$sentence' (needs $needed):" $(grep '^read ' <<<"$report" | cut -d' ' -f2)
+  )
+  read -r total words <<<"$report" || true
+  found=$(wc -w <<<"${words:-}")
+  echo "$lang: read $found of $total words of '$sentence' (needs $needed): ${words:-}"
   if [ "$found" -lt "$needed" ]; then
     echo "FAIL: $lang read $found words, fewer than $needed"
     failed=1

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -165,4 +166,39 @@ RecordPlan Plan(double pace, bool half) {
   plan.pace = pace;
   plan.half = half;
   return plan;
+}
+
+bool Has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+std::vector<Glyph> TheFont() {
+  std::vector<Glyph> glyphs;
+  EXPECT_EQ(ReadFont(kFontFile, &glyphs), "");
+  return glyphs;
+}
+
+double Top(const std::vector<std::vector<FontPoint>>& strokes) {
+  double top = 99;
+  for (const auto& stroke : strokes)
+    for (FontPoint p : stroke) top = std::min(top, p.y);
+  return top;
+}
+
+double Lowest(const std::vector<std::vector<FontPoint>>& strokes) {
+  double lowest = -99;
+  for (const auto& stroke : strokes)
+    for (FontPoint p : stroke) lowest = std::max(lowest, p.y);
+  return lowest;
+}
+
+bool SameStrokes(const Glyph& a, const Glyph& b) {
+  if (a.strokes.size() != b.strokes.size()) return false;
+  for (std::size_t i = 0; i < a.strokes.size(); ++i) {
+    if (a.strokes[i].size() != b.strokes[i].size()) return false;
+    for (std::size_t k = 0; k < a.strokes[i].size(); ++k)
+      if (a.strokes[i][k].x != b.strokes[i][k].x || a.strokes[i][k].y != b.strokes[i][k].y)
+        return false;
+  }
+  return true;
 }

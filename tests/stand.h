@@ -11,7 +11,9 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
+#include "font.h"
 #include "geometry.h"
 #include "record.h"
 
@@ -40,6 +42,15 @@ class Stand : public ::testing::Test {
 };
 
 void StartLibraryOnce();
+
+bool Has(const std::string& text, const std::string& part);
+
+// The hand's own font, read with no complaint; the top and bottom of some strokes' ink (y grows
+// down); whether two glyphs are drawn with the same strokes, point for point.
+std::vector<Glyph> TheFont();
+double Top(const std::vector<std::vector<FontPoint>>& strokes);
+double Lowest(const std::vector<std::vector<FontPoint>>& strokes);
+bool SameStrokes(const Glyph& a, const Glyph& b);
 
 // What descriptor fd (1 or 2) received while work ran, through a temporary file put in its place.
 std::string Captured(int fd, const std::function<void()>& work);

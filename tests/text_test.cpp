@@ -21,12 +21,6 @@ namespace {
 
 using TextTest = Stand;
 
-std::vector<Glyph> TheFont() {
-  std::vector<Glyph> glyphs;
-  EXPECT_EQ(ReadFont(kFontFile, &glyphs), "");
-  return glyphs;
-}
-
 // Every stamp of one pass as a point on the strip, in order: a stamp's screen x plus the scroll
 // steps made before it.
 struct StripPoint {

@@ -8,35 +8,27 @@
 #include <string>
 #include <vector>
 
-#include "font.h"
-#include "letters.h"
 #include "stand.h"
 
 namespace {
 
 using WordPassesTest = Stand;
 
-// Counts its runs in a file of the working directory: beta, a failure, then gamma.
-constexpr const char* kChanging =
-    "n=$(cat runs 2>/dev/null || echo 0); n=$((n + 1)); echo $n > runs; "
-    "case $n in 1) echo beta ;; 2) exit 3 ;; *) echo gamma ;; esac";
-
 TEST_F(WordPassesTest, AProgramIsAskedAgainBeforeEachPassAndAFailureKeepsTheWords) {
-  std::vector<Glyph> font;
-  ASSERT_EQ(ReadFont(kFontFile, &font), "");
+  const std::vector<Glyph> font = TheFont();
   WordsRun run;
   run.text = "alpha";  // what the program gave before the run began
-  run.program.command = kChanging;
+  // It counts its runs in a file of the working directory: beta, a failure, then gamma.
+  run.program.command =
+      "n=$(cat runs 2>/dev/null || echo 0); n=$((n + 1)); echo $n > runs; "
+      "case $n in 1) echo beta ;; 2) exit 3 ;; *) echo gamma ;; esac";
   run.font = &font;
   const auto pass = WordsPass(&run);
-  const struct {
-    std::u32string words;
-    bool said;  // the program's failure, in one line
-  } kPasses[] = {{U"alpha", false}, {U"beta", false}, {U"beta", true}, {U"gamma", false}};
-  for (const auto& p : kPasses) {
+  // The words of each pass, and whether the program's failure was said in one line.
+  for (const auto& [words, said] :
+       {std::pair{U"alpha", false}, {U"beta", false}, {U"beta", true}, {U"gamma", false}}) {
     const std::string err = Captured(2, pass);
-    EXPECT_EQ(run.hand.text, p.words);
-    EXPECT_EQ(err.find("failed with status 3") != std::string::npos, p.said) << err;
+    EXPECT_TRUE(run.hand.text == words && Has(err, "failed with status 3") == said) << err;
   }
   // Every pass after the first asked the program once.
   EXPECT_EQ(Captured(1, [] { EXPECT_EQ(std::system("cat runs"), 0); }), "3\n");

@@ -6,22 +6,17 @@
 
 # The luma of the middle pixel of the first frame, all red paper: BT.709 puts red at 63, BT.601
 # at 81 (16 + 219 Kr).
-middle_luma() {
-  local w=${2%x*} h=${2#*x}
-  ffmpeg -v error -i "$1" -frames:v 1 -f rawvideo -pix_fmt yuv420p - 2>/dev/null |
-    od -An -tu1 -N1 -j $(((h / 2) * w + w / 2)) | tr -d ' '
-}
-for made in "1280x720 mp4 bt709 62 64" "1280x720 webm bt709 62 64" "640x360 mp4 smpte170m 80 83" \
-  "1024x768 webm smpte170m 80 83"; do
-  read -r size kind standard low high <<<"$made"
-  new_case "colours_${size}_$kind"
-  run_refused_on unset --record "red.$kind" --video-size "$size" --paper red --pace 10000
+for made in "1280 720 mp4 bt709 62 64" "1280 720 webm bt709 62 64" "640 360 mp4 smpte170m 80 83" \
+  "1024 768 webm smpte170m 80 83"; do
+  read -r w h kind standard low high <<<"$made"
+  new_case "colours_${w}x${h}_$kind"
+  run_refused_on unset --record "red.$kind" --video-size "${w}x$h" --paper red --pace 10000
   tags=$(ffprobe -v error -show_entries stream=color_range,color_space,color_transfer,color_primaries \
     -of csv=p=0 "$case_dir/red.$kind")
-  luma=$(middle_luma "$case_dir/red.$kind" "$size")
-  [ "$rc" = 0 ] && [ "$tags" = "tv,$standard,$standard,$standard" ] && [ "$luma" -ge "$low" ] &&
-    [ "$luma" -le "$high" ]
-  judge "$size $kind: tagged $tags, red paper's luma $luma as $standard makes it"
+  luma=$(ffmpeg -v error -i "$case_dir/red.$kind" -frames:v 1 -f rawvideo -pix_fmt yuv420p - |
+    od -An -tu1 -N1 -j $(((h / 2) * w + w / 2)) | tr -d ' ')
+  [ "$rc" = 0 ] && [ "$tags" = "tv,$standard,$standard,$standard" ] && ((luma >= low && luma <= high))
+  judge "${w}x$h $kind: tagged $tags, red paper's luma $luma as $standard makes it"
 done
 
 new_case cfr
