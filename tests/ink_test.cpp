@@ -113,14 +113,6 @@ TEST_F(InkTest, AStampBlendsItsEdgeOverThePaperAndKeepsItsCoverage) {
   EXPECT_EQ(Count(screen, 0), kW * kH);
 }
 
-// Where the pen's left edge lies in row y, to a fraction of a pixel: the paper's share of the
-// pixels up to x = to.
-double LeftEdge(int y, int from, int to) {
-  double paper = 0;
-  for (int x = from; x < to; ++x) paper += 1 - Coverage(At(screen, x, y)) / 255.0;
-  return from + paper;
-}
-
 // A straight curve of few samples, far apart, drawn in smooth ink while the strip moves: its
 // stamps are still the curve's count, and its edge is straight to under half a pixel, though
 // the samples lie more than the pen's radius apart and every second one comes after a move.
@@ -135,7 +127,8 @@ TEST_F(InkTest, AStrokesEdgeRunsStraightBetweenItsTimedStamps) {
   // Every stamp lands at x = 500 on the strip; the strip has moved ten pixels since.
   double least = kW, most = 0;
   for (int y = 200; y <= 500; ++y) {
-    const double edge = LeftEdge(y, 400, 500);
+    double edge = 400;  // where the pen's left edge lies: the paper's share from x = 400 on
+    for (int x = 400; x < 500; ++x) edge += 1 - Coverage(At(screen, x, y)) / 255.0;
     least = std::min(least, edge), most = std::max(most, edge);
   }
   EXPECT_NEAR(least, 490, 0.5);

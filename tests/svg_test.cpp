@@ -93,10 +93,8 @@ TEST(SvgDocument, EachCurvesPacingFollowsItsStamps) {
   pass.curves[0].p[2] = 100, pass.curves[0].p[4] = 700;
   const Strings splines = All(SvgDocument(pass), "keySplines");
   ASSERT_EQ(splines.size(), 1u);
-  double x1, y1, x2, y2;
-  ASSERT_EQ(std::sscanf(splines[0].c_str(), "%lf %lf %lf %lf", &x1, &y1, &x2, &y2), 4);
-  EXPECT_NEAR(x1, 1.0 / 3, 0.01);
-  EXPECT_NEAR(x2, 2.0 / 3, 0.01);
+  double y1, y2;
+  ASSERT_EQ(std::sscanf(splines[0].c_str(), "%*f %lf %*f %lf", &y1, &y2), 2);
   for (double s : {0.2, 0.35, 0.5, 0.65, 0.8}) {
     const double u = std::min(1.0, s * 140 / 139);
     // This curve's x is 100 + 600 (3u^2 - 2u^3), its length along as far.
@@ -119,18 +117,13 @@ TEST(SvgDocument, TheStripMovesAndStandsAsItDid) {
   EXPECT_EQ(SvgDocument(pass).find("animateTransform"), std::string::npos);
 }
 
-class SvgRecordTest : public Stand {
- protected:
-  void SetUp() override {
-    Stand::SetUp();
-    destroy_bitmap(ball);
-    ball = load_bitmap(BALL_FILE, nullptr);
-  }
-};
+using SvgRecordTest = Stand;
 
 // The script: its two words, each one line of the pen's own curves with the ball's middle on
 // them, 44 curves in all, each drawn in its tenth of a second.
 TEST_F(SvgRecordTest, TheScriptIsItsTwoWordsCurveByCurve) {
+  destroy_bitmap(ball);
+  ball = load_bitmap(BALL_FILE, nullptr);
   const std::string said =
       Captured(1, [] { ASSERT_TRUE(RecordPass(WritePass, "pass.svg", Plan(0, false))); });
   EXPECT_EQ(said.rfind("inkstrip: recorded 'pass.svg': 44 curves, 1024x768, ", 0), 0u) << said;

@@ -79,7 +79,7 @@ matches_video() {
       for n in $stray; do [ "$n" -gt "$worst" ] && worst=$n; done
     done
     [ "$worst" != failed ] && [ "$worst" -le 150 ]
-    judge "$name.svg $* in $browser at ${times// /, } s: the ink of $name.webm"
+    judge "$name.svg${*:+ $*} in $browser at ${times// /, } s: the ink of $name.webm"
   done
 }
 
