@@ -54,17 +54,14 @@ TEST_F(InkTest, TheBallKeepsItsShadingAndCoversItsRimInPart) {
   ASSERT_EQ(image.size(), static_cast<std::size_t>((kSize + 1) * (kSize + 1)));
   int whole = 0, part = 0;
   double area = 0;
-  for (int y = 0; y <= kSize; ++y)
-    for (int x = 0; x <= kSize; ++x) {
-      const std::uint32_t p = image[y * (kSize + 1) + x];
-      area += Coverage(p) / 255.0;
-      if (Coverage(p) == 255) {
-        ++whole;
-        ASSERT_EQ(static_cast<int>(p & 0xFFFFFFu), getpixel(sprite, x, y)) << x << "," << y;
-      } else if (Coverage(p) > 0) {
-        ++part;
-      }
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    const int x = i % (kSize + 1), y = i / (kSize + 1), a = Coverage(image[i]);
+    area += a / 255.0;
+    whole += a == 255, part += a > 0 && a < 255;
+    if (a == 255) {
+      ASSERT_EQ(static_cast<int>(image[i] & 0xFFFFFFu), getpixel(sprite, x, y)) << x << "," << y;
     }
+  }
   destroy_bitmap(sprite);
   EXPECT_GT(whole, 1800);
   EXPECT_GT(part, 100);

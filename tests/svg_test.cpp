@@ -5,7 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -127,9 +127,8 @@ TEST_F(SvgRecordTest, TheScriptIsItsTwoWordsCurveByCurve) {
   const std::string said =
       Captured(1, [] { ASSERT_TRUE(RecordPass(WritePass, "pass.svg", Plan(0, false))); });
   EXPECT_EQ(said.rfind("inkstrip: recorded 'pass.svg': 44 curves, 1024x768, ", 0), 0u) << said;
-  std::stringstream read;
-  read << std::ifstream("pass.svg").rdbuf();
-  const std::string doc = read.str();
+  std::ifstream in("pass.svg");
+  const std::string doc(std::istreambuf_iterator<char>(in), {});
   const Strings paths = All(doc, "d");
   ASSERT_EQ(paths.size(), 2u);
   // The first curve's points, (550, 150), (527, 2), (701, 144), (768, 19), and the ball's middle
@@ -137,10 +136,8 @@ TEST_F(SvgRecordTest, TheScriptIsItsTwoWordsCurveByCurve) {
   // 1260 pixels: that far right on the strip.
   EXPECT_EQ(paths[0].rfind("M559 159c-23-148 151-6 218-131c", 0), 0u) << paths[0];
   EXPECT_EQ(paths[1].rfind("M2109 389c", 0), 0u) << paths[1];
-  int curves = 0;
-  for (const std::string& d : paths)
-    for (char c : d) curves += c == 'c' || c == 's';
-  EXPECT_EQ(curves, 44);
+  const std::string d = paths[0] + paths[1];
+  EXPECT_EQ(std::count(d.begin(), d.end(), 'c') + std::count(d.begin(), d.end(), 's'), 44);
   // The strip moves 3080 pixels in the 4.4 s of the pass, then the writing stands a second.
   // Hello's 18 curves take 1.8 s of the 5.4: its line is whole from a third of the loop, and
   // world begins then.

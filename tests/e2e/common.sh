@@ -72,7 +72,8 @@ serve_case() {
   setup "copy the page" cp "$e2e_dir/$1" "$case_dir/"
   python3 "$e2e_dir/serve.py" "$case_dir" >"$work/server" 2>/dev/null &
   server=$!
-  trap 'kill "$server" 2>/dev/null; stop_xvfb; [ -n "$mounted" ] && umount "$mounted"; rm -rf "$work"' EXIT
+  trap 'kill "$server" 2>/dev/null; stop_xvfb; [ -n "$mounted" ] && umount "$mounted"
+    rm -rf "$work"' EXIT
   setup "start the page's server" await test -s "$work/server"
   port=$(cat "$work/server")
 }

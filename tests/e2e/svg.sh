@@ -50,9 +50,9 @@ stray_ink() {
   convert "$1" -colorspace gray -threshold 20% "$work/ink-a.png"
   convert "$2" -colorspace gray -threshold 8% "$work/ink-b.png"
   stray=$(for pair in a:b b:a; do
-    convert "$work/ink-${pair%:*}.png" \( "$work/ink-${pair#*:}.png" -morphology Dilate Disk:2.5 \) \
-      -compose Darken -composite "$work/ink-${pair%:*}.png" -compose Difference -composite \
-      -format '%[fx:round(mean*w*h)] ' info:
+    convert "$work/ink-${pair%:*}.png" \( "$work/ink-${pair#*:}.png" -morphology Dilate \
+      Disk:2.5 \) -compose Darken -composite "$work/ink-${pair%:*}.png" -compose Difference \
+      -composite -format '%[fx:round(mean*w*h)] ' info:
   done)
 }
 
@@ -83,9 +83,8 @@ matches_video() {
   done
 }
 
-browsers=""
-command -v chromium >/dev/null && browsers+=" chromium"
-command -v firefox-esr >/dev/null && browsers+=" firefox"
+browsers=$(command -v chromium >/dev/null && echo chromium
+  command -v firefox-esr >/dev/null && echo firefox)
 [ -n "$browsers" ] || { echo "skipped: no browser"; finish; }
 view=1024,768 matches_video pass "1 2 3 4 5"
 # Another size: the strip drawn at its scale.
@@ -108,7 +107,7 @@ view=1024,768 matches_video words "1 3 5" --text "$words"
 # (the same ink for a second) and starts again (then changes). Firefox draws an SVG image onto a
 # canvas as it stands at its start, before any ink: its <img> is checked by hand
 # (docs/recording.md).
-case " $browsers " in *" chromium "*) ;; *) finish ;; esac
+case $browsers in *chromium*) ;; *) finish ;; esac
 serve_case svgimg.html
 page_said svgimg.html pass.svg
 awk '{
