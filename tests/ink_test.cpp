@@ -54,17 +54,14 @@ TEST_F(InkTest, TheBallKeepsItsShadingAndCoversItsRimInPart) {
   ASSERT_EQ(image.size(), static_cast<std::size_t>((kSize + 1) * (kSize + 1)));
   int whole = 0, part = 0;
   double area = 0;
-  for (int y = 0; y <= kSize; ++y)
-    for (int x = 0; x <= kSize; ++x) {
-      const std::uint32_t p = image[y * (kSize + 1) + x];
-      area += Coverage(p) / 255.0;
-      if (Coverage(p) == 255) {
-        ++whole;
-        ASSERT_EQ(static_cast<int>(p & 0xFFFFFFu), getpixel(sprite, x, y)) << x << "," << y;
-      } else if (Coverage(p) > 0) {
-        ++part;
-      }
+  for (std::size_t i = 0; i < image.size(); ++i) {
+    const int x = i % (kSize + 1), y = i / (kSize + 1), a = Coverage(image[i]);
+    area += a / 255.0;
+    whole += a == 255, part += a > 0 && a < 255;
+    if (a == 255) {
+      ASSERT_EQ(static_cast<int>(image[i] & 0xFFFFFFu), getpixel(sprite, x, y)) << x << "," << y;
     }
+  }
   destroy_bitmap(sprite);
   EXPECT_GT(whole, 1800);
   EXPECT_GT(part, 100);
@@ -82,11 +79,9 @@ TEST_F(InkTest, AStampBlendsItsEdgeOverThePaperAndKeepsItsCoverage) {
   clear_to_color(screen, ivory);
   const InkPen pen = InkBall(kSize, kGold, false);
   int touched[4];
+  const auto where = [&] { return std::vector<int>(touched, touched + 4); };
   StampInk(screen, pen, 100, 200, touched);
-  EXPECT_EQ(touched[0], 100);
-  EXPECT_EQ(touched[1], 200);
-  EXPECT_EQ(touched[2], kSize + 1);
-  EXPECT_EQ(touched[3], kSize + 1);
+  EXPECT_EQ(where(), (std::vector<int>{100, 200, kSize + 1, kSize + 1}));
   const int paper[3] = {255, 255, 240}, gold[3] = {kGold.r, kGold.g, kGold.b};
   int edges = 0;
   for (int y = 0; y <= kSize; ++y)
@@ -100,37 +95,19 @@ TEST_F(InkTest, AStampBlendsItsEdgeOverThePaperAndKeepsItsCoverage) {
             << x << "," << y << " channel " << k;
     }
   EXPECT_GT(edges, 40);
-  int again = 0;
-  for (int x = 0; x <= kSize && !again; ++x)
-    if (const int a = Coverage(pen.phase[0][x + kSize / 2 * (kSize + 1)]); a > 0 && a < 255) {
-      StampInk(screen, pen, 100, 200, touched);
-      EXPECT_NEAR(Coverage(At(screen, 100 + x, 200 + kSize / 2)), a + a * (255 - a) / 255.0, 1.01);
-      again = 1;
-    }
-  EXPECT_EQ(again, 1);
+  int x = 0;  // the first pixel in part covered along the middle row
+  while (Coverage(At(screen, 100 + x, 200 + kSize / 2)) == 0) ++x;
+  const int a = Coverage(At(screen, 100 + x, 200 + kSize / 2));
+  ASSERT_LT(a, 255);
+  StampInk(screen, pen, 100, 200, touched);
+  EXPECT_NEAR(Coverage(At(screen, 100 + x, 200 + kSize / 2)), a + a * (255 - a) / 255.0, 1.01);
   clear_to_color(screen, 0);
   StampInk(screen, pen, -10.5, kH - 5, touched);
-  EXPECT_EQ(touched[0], 0);
-  EXPECT_EQ(touched[1], kH - 5);
-  EXPECT_EQ(touched[2], 10);  // the image starts at x = -11, at half a pixel's phase
-  EXPECT_EQ(touched[3], 5);
-  int inked = 0, outside = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const bool ink = At(screen, x, y) != 0;
-      inked += ink;
-      outside += ink && (x >= 10 || y < kH - 5);
-    }
-  EXPECT_GT(inked, 0);
-  EXPECT_EQ(outside, 0);
-}
-
-// Where the pen's left edge lies in row y, to a fraction of a pixel: the paper's share of the
-// pixels up to x = to.
-double LeftEdge(int y, int from, int to) {
-  double paper = 0;
-  for (int x = from; x < to; ++x) paper += 1 - Coverage(At(screen, x, y)) / 255.0;
-  return from + paper;
+  // The image starts at x = -11, at half a pixel's phase.
+  EXPECT_EQ(where(), (std::vector<int>{0, kH - 5, 10, 5}));
+  EXPECT_LT(Count(screen, 0), kW * kH);
+  rectfill(screen, 0, kH - 5, 9, kH - 1, 0);  // the ink lies all in this corner
+  EXPECT_EQ(Count(screen, 0), kW * kH);
 }
 
 // A straight curve of few samples, far apart, drawn in smooth ink while the strip moves: its
@@ -147,7 +124,8 @@ TEST_F(InkTest, AStrokesEdgeRunsStraightBetweenItsTimedStamps) {
   // Every stamp lands at x = 500 on the strip; the strip has moved ten pixels since.
   double least = kW, most = 0;
   for (int y = 200; y <= 500; ++y) {
-    const double edge = LeftEdge(y, 400, 500);
+    double edge = 400;  // where the pen's left edge lies: the paper's share from x = 400 on
+    for (int x = 400; x < 500; ++x) edge += 1 - Coverage(At(screen, x, y)) / 255.0;
     least = std::min(least, edge), most = std::max(most, edge);
   }
   EXPECT_NEAR(least, 490, 0.5);
@@ -158,32 +136,23 @@ TEST_F(InkTest, AStrokesEdgeRunsStraightBetweenItsTimedStamps) {
 // paper's colour as it was drawn; a WebM's edge is partly opaque, in the ink's own colour.
 class InkRecordTest : public Stand {
  protected:
-  void SetUp() override {
-    Stand::SetUp();
+  void Record(const char* name) {
     destroy_bitmap(ball);
     ball = PenFor(kDefaultSize, kGold, &pen_);
-  }
-  void TearDown() override {
-    destroy_bitmap(ball);
-    ball = nullptr;
-    Stand::TearDown();
-  }
-  RecordPlan Transparent() {
     RecordPlan plan = Plan(0, false);
     plan.transparent = true;
     plan.inkpen = &pen_;
-    return plan;
+    const auto two_curves = [] {
+      BeginWord(0);
+      for (int i = 0; i < 2; ++i) RunCommand(0, i);
+    };
+    Captured(1, [&] { ASSERT_TRUE(RecordPass(two_curves, name, plan)); });
   }
   InkPen pen_;
 };
 
-void TwoCurves() {
-  BeginWord(0);
-  for (int i = 0; i < 2; ++i) RunCommand(0, i);
-}
-
 TEST_F(InkRecordTest, AGifBlendsTheEdgeWithThePaperAndClearsThePaperAlone) {
-  Captured(1, [&] { ASSERT_TRUE(RecordPass(TwoCurves, "clear.gif", Transparent())); });
+  Record("clear.gif");
   int err = 0;
   GifFileType* gif = DGifOpenFileName("clear.gif", &err);
   ASSERT_TRUE(gif && DGifSlurp(gif) == GIF_OK);
@@ -191,27 +160,21 @@ TEST_F(InkRecordTest, AGifBlendsTheEdgeWithThePaperAndClearsThePaperAlone) {
   ASSERT_EQ(last.ImageDesc.Width * last.ImageDesc.Height, kW * kH);
   const ColorMapObject* map = last.ImageDesc.ColorMap ? last.ImageDesc.ColorMap : gif->SColorMap;
   int edges = 0, wrong = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const int a = Coverage(At(screen, x, y));
-      const int index = last.RasterBits[y * kW + x];
-      if (a == 0) {
-        wrong += index != 0;
-        continue;
-      }
-      ASSERT_NE(index, 0) << x << "," << y;
-      if (a == 255) continue;
-      ++edges;
-      const GifColorType c = map->Colors[index];
-      wrong += std::abs(c.Red - kGold.r * a / 255) > 8 || std::abs(c.Green - kGold.g * a / 255) > 8;
-    }
+  for (int i = 0; i < kW * kH; ++i) {
+    const int a = Coverage(At(screen, i % kW, i / kW)), index = last.RasterBits[i];
+    wrong += (index != 0) != (a != 0);
+    if (a == 0 || a == 255) continue;
+    ++edges;
+    const GifColorType c = map->Colors[index];
+    wrong += std::abs(c.Red - kGold.r * a / 255) > 8 || std::abs(c.Green - kGold.g * a / 255) > 8;
+  }
   DGifCloseFile(gif, &err);
   EXPECT_GT(edges, 500);
   EXPECT_EQ(wrong, 0);
 }
 
 TEST_F(InkRecordTest, AWebmsEdgeIsPartlyOpaqueInTheInksOwnColour) {
-  Captured(1, [&] { ASSERT_TRUE(RecordPass(TwoCurves, "clear.webm", Transparent())); });
+  Record("clear.webm");
   VideoRead video;
   ASSERT_TRUE(ReadVideo("clear.webm", &video));
   VideoDecoder decoder(video, true);
@@ -219,15 +182,12 @@ TEST_F(InkRecordTest, AWebmsEdgeIsPartlyOpaqueInTheInksOwnColour) {
   while (!(next = decoder.Next()).empty()) last = next;
   ASSERT_EQ(last.size(), static_cast<std::size_t>(kW) * kH);
   int edges = 0, partial = 0, bright = 0;
-  for (int y = 0; y < kH; ++y)
-    for (int x = 0; x < kW; ++x) {
-      const int a = Coverage(At(screen, x, y));
-      if (a < 96 || a > 160) continue;
-      const std::uint32_t p = last[static_cast<std::size_t>(y) * kW + x];
-      ++edges;
-      partial += Coverage(p) > 48 && Coverage(p) < 208;
-      bright += static_cast<int>(p >> 16 & 0xFF) > 200;
-    }
+  for (int i = 0; i < kW * kH; ++i) {
+    if (const int a = Coverage(At(screen, i % kW, i / kW)); a < 96 || a > 160) continue;
+    ++edges;
+    partial += Coverage(last[i]) > 48 && Coverage(last[i]) < 208;
+    bright += static_cast<int>(last[i] >> 16 & 0xFF) > 200;
+  }
   EXPECT_GT(edges, 200);
   EXPECT_GT(partial, edges * 9 / 10);
   EXPECT_GT(bright, edges * 3 / 4);

@@ -255,12 +255,14 @@ TEST_F(RecordTest, AReportThatCannotBeWrittenKeepsTheFile) {
 }
 
 TEST_F(RecordTest, AStopSignalLeavesNoFileBehind) {
-  stopsignal = SIGTERM;
-  const std::string said =
-      Captured(2, [] { EXPECT_FALSE(RecordPass(WritePass, "pass.gif", Plan(0, false))); });
-  stopsignal = 0;
-  EXPECT_EQ(said, "");
-  EXPECT_EQ(Entries(dir_), 0);
+  for (const char* name : {"pass.gif", "pass.svg"}) {
+    stopsignal = SIGTERM;
+    const std::string said =
+        Captured(2, [&] { EXPECT_FALSE(RecordPass(WritePass, name, Plan(0, false))); });
+    stopsignal = 0;
+    EXPECT_EQ(said, "") << name;
+    EXPECT_EQ(Entries(dir_), 0) << name;
+  }
 }
 
 }  // namespace

@@ -312,10 +312,6 @@ void FrameSvg(SvgPass* svg) {
   svg->height = rec.plan.half ? screen->h : rec.shape.height;
   svg->shownw = rec.shape.width;
   svg->shownh = rec.shape.height;
-  svg->drawnw = screen->w;
-  svg->drawnh = screen->h;
-  svg->drawnx = (svg->width - screen->w) / 2;
-  svg->drawny = (svg->height - screen->h) / 2;
   svg->ink = rec.plan.ink;
   svg->transparent = rec.plan.transparent;
   const Pixel p = PixelOf(paper);

@@ -136,7 +136,7 @@ bool Unseen(const SvgPass& pass, const SvgCurve& c) {
     bottom = std::max(bottom, c.p[i + 1]);
   }
   const double r = pass.pen / 2 + 1;
-  return bottom + r < 0 || top - r > pass.drawnh || right + r - MovedAt(pass.strip, c.start) < 0;
+  return bottom + r < 0 || top - r > pass.height || right + r - MovedAt(pass.strip, c.start) < 0;
 }
 
 // One unbroken line: curves each beginning where the last ended.
@@ -285,16 +285,11 @@ std::string Size(int w, int h) {
   return "width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\"";
 }
 
-// The paper under the strip and black bars beside it, as the frames of a video have them; the
-// strip is seen only through its own window.
+// The paper under the strip.
 std::string Paper(const SvgPass& pass) {
   if (pass.transparent) return "";
-  const bool framed = pass.drawnw != pass.width || pass.drawnh != pass.height;
-  std::string out;
-  if (framed) out += "<rect " + Size(pass.width, pass.height) + "/>\n";
-  return out + "<rect x=\"" + std::to_string(pass.drawnx) + "\" y=\"" +
-         std::to_string(pass.drawny) + "\" " + Size(pass.drawnw, pass.drawnh) + " fill=\"" +
-         Hex(pass.paper) + "\"/>\n";
+  return "<rect x=\"0\" y=\"0\" " + Size(pass.width, pass.height) + " fill=\"" + Hex(pass.paper) +
+         "\"/>\n";
 }
 
 }  // namespace
@@ -303,22 +298,14 @@ int SvgLines(const SvgPass& pass) { return static_cast<int>(Lines(pass).size());
 
 std::string SvgDocument(const SvgPass& pass) {
   const double loop = std::max(pass.end + pass.hold, kSecondStep);
-  const bool framed = pass.drawnw != pass.width || pass.drawnh != pass.height;
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" " + Size(pass.shownw, pass.shownh) +
                     " viewBox=\"0 0 " + std::to_string(pass.width) + " " +
                     std::to_string(pass.height) + "\">\n";
   out += Paper(pass);
-  // A window of its own, not a nested <svg>: that would be a clock of its own in some browsers.
-  if (framed) {
-    out += "<clipPath id=\"strip\"><rect " + Size(pass.drawnw, pass.drawnh) +
-           "/></clipPath>\n<g transform=\"translate(" + std::to_string(pass.drawnx) + " " +
-           std::to_string(pass.drawny) + ")\" clip-path=\"url(#strip)\">\n";
-  }
   out += "<g fill=\"none\" stroke=\"" + Hex(pass.ink) + "\" stroke-width=\"" + Num(pass.pen, 1) +
          "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" stroke-dasharray=\"1 2\">\n";
   out += StripElement(pass, loop);
   for (const Line& line : Lines(pass)) out += LineElement(line, loop);
   out += "</g>\n";
-  if (framed) out += "</g>\n";
   return out + "</svg>\n";
 }

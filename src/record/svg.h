@@ -23,12 +23,11 @@ struct SvgMoment {
 };
 
 struct SvgPass {
-  int width = 0, height = 0;                           // the picture, the view box
-  int shownw = 0, shownh = 0;                          // the size it is shown at
-  int drawnx = 0, drawny = 0, drawnw = 0, drawnh = 0;  // where the strip lies in it
-  double pen = 1;                                      // the line's width: the pen's, as drawn
+  int width = 0, height = 0;   // the picture, the view box: the strip's
+  int shownw = 0, shownh = 0;  // the size it is shown at
+  double pen = 1;              // the line's width: the pen's, as drawn
   Colour ink;
-  bool transparent = false;  // no paper, nor the bars beside the strip
+  bool transparent = false;  // no paper
   Colour paper;
   std::vector<SvgCurve> curves;  // in the order they were drawn
   std::vector<SvgMoment> strip;  // in the order of their moments, from the start

@@ -8,30 +8,7 @@
 command -v chromium >/dev/null || { echo "skipped: no chromium"; finish; }
 
 new_case browser
-setup "copy the page" cp "$e2e_dir/play.html" "$case_dir/"
-server_out=$work/server
-python3 "$e2e_dir/serve.py" "$case_dir" >"$server_out" 2>/dev/null &
-server=$!
-trap 'kill "$server" 2>/dev/null; stop_xvfb; rm -rf "$work"' EXIT
-setup "start the page's server" await test -s "$server_out"
-port=$(cat "$server_out")
-
-# What the page said of the video $1, in $said, once Chromium has played it.
-play() {
-  local profile=$work/profile-$1 browser
-  rm -rf "$profile" "$case_dir/said-$1"
-  set -m
-  chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
-    --disable-background-networking --disable-component-update --disable-sync \
-    --user-data-dir="$profile" "http://127.0.0.1:$port/play.html?$1" >/dev/null 2>&1 &
-  browser=$!
-  set +m
-  await test -e "$case_dir/said-$1"
-  kill -TERM -- "-$browser" 2>/dev/null
-  wait "$browser" 2>/dev/null
-  said=$(cat "$case_dir/said-$1" 2>/dev/null)
-  echo "$1: ${said:-nothing}"
-}
+serve_case play.html
 
 # The values after the words in $said: "duration 1.367 size 512x384 ink 12 ..." sets
 # $duration, $size, $ink, $paper and $page.
@@ -45,7 +22,7 @@ for file in words.webm words.mp4; do
   (unset DISPLAY && cd "$case_dir" && exec timeout -k 5 120 "$prog" --record "$file" --half \
     --text "Ink" --pace 200 >/dev/null 2>&1)
   setup "record $file" test -s "$case_dir/$file"
-  play "$file"
+  page_said play.html "$file"
   read_said
   lasts "${duration:-0}" 41 && [ "$size" = 512x384 ] && [ "${ink:-0}" -gt 300 ] &&
     [ "${page:-1}" = 0 ]
@@ -56,7 +33,7 @@ done
 (unset DISPLAY && cd "$case_dir" && exec timeout -k 5 120 "$prog" --record clear.webm --half \
   --text "Ink" --pace 200 --paper transparent >/dev/null 2>&1)
 setup "record clear.webm" test -s "$case_dir/clear.webm"
-play clear.webm
+page_said play.html clear.webm
 read_said
 [ "${ink:-0}" -gt 300 ] && [ "${page:-0}" -gt 150000 ] && [ "${paper:-1}" -lt 1000 ]
 judge "clear.webm in Chromium: the page shows through its paper, its ink drawn over it"

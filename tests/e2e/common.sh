@@ -66,6 +66,35 @@ start_display() { setup "start Xvfb $*" start_xvfb "$@"; }
 # The sample sprites, good and hostile, in $work/samples.
 make_samples() { setup "make the sample sprites" "$samples" "$work/samples"; }
 
+# Serves the case's folder on this machine with the page $1 copied into it, in $port, the server
+# stopped at the end.
+serve_case() {
+  setup "copy the page" cp "$e2e_dir/$1" "$case_dir/"
+  python3 "$e2e_dir/serve.py" "$case_dir" >"$work/server" 2>/dev/null &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; stop_xvfb; [ -n "$mounted" ] && umount "$mounted"
+    rm -rf "$work"' EXIT
+  setup "start the page's server" await test -s "$work/server"
+  port=$(cat "$work/server")
+}
+
+# What the served page $1 said of the file $2, in $said, once headless Chromium has opened it.
+page_said() {
+  local profile=$work/profile-$2 browser
+  rm -rf "$profile" "$case_dir/said-$2"
+  set -m
+  chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+    --disable-background-networking --disable-component-update --disable-sync \
+    --user-data-dir="$profile" "http://127.0.0.1:$port/$1?$2" >/dev/null 2>&1 &
+  browser=$!
+  set +m
+  await test -e "$case_dir/said-$2"
+  kill -TERM -- "-$browser" 2>/dev/null
+  wait "$browser" 2>/dev/null
+  said=$(cat "$case_dir/said-$2" 2>/dev/null)
+  echo "$2 in $1: ${said:-nothing}"
+}
+
 # A fresh working directory with the sprite in it.
 new_case() {
   case_dir="$work/$1"
