@@ -129,6 +129,21 @@ TEST(CommandLine, RefusedLinesNameTheProblemThenTheUsage) {
       {{"--output-dir", "d", "--output", "a.png"}, "--output and --output-dir each say where"},
       {{"--output-dir", "d", "--record", "a.gif"}, "so --output-dir has no place beside it"},
       {{"--output-dir", "d", "--root"}, "so --output-dir has no place beside them"},
+      {{"--page", "--align", "middle"},
+       "--align takes left, centre (or center) or right, not 'middle'"},
+      {{"--align", "left"}, "--align goes with --page"},
+      {{"--record", "a.gif", "--hold", "60.5"},
+       "--hold takes seconds, a number from 0 to 60, not '60.5'"},
+      {{"--record", "a.gif", "--hold", "-1"}, "not '-1'"},
+      {{"--record", "a.gif", "--hold", "1s"}, "not '1s'"},
+      {{"--record", "a.gif", "--hold", "."}, "not '.'"},
+      {{"--record", "a.gif", "--hold", ""}, "not ''"},
+      {{"--hold", "2"}, "--hold goes with --record or --page"},
+      {{"--page", "--trim"}, "--trim goes with --record and --page"},
+      {{"--record", "a.gif", "--trim"}, "--trim goes with --record and --page"},
+      {{"--record", "a.gif", "--page", "--trim", "--video-size", "640x480"}, "--video-size"},
+      {{"--record", "a.gif", "--page", "--trim", "--half"}, "--half"},
+      {{"--text", "a\nb"}, "cannot write U+000A (a line break)"},
       {{"-fit"}, "unknown option '-f'"},
       {{"--", "-root"}, "unexpected argument '-root'"},
   };
@@ -201,6 +216,22 @@ TEST(CommandLine, TakesTheWindowAndThePaceInAnyForm) {
   o = Read({"--text-program=fortune -s"});
   EXPECT_EQ(o.status, kGoOn) << o.err;
   EXPECT_EQ(o.options.textprogram, "fortune -s");
+}
+
+// The page's alignment in either spelling and its hold from 0 to 60 seconds; a line break in
+// --text is taken for a page.
+TEST(CommandLine, TakesThePagesAlignmentAndHold) {
+  for (const auto& [words, align, hold] :
+       {std::tuple{std::vector<std::string>{"--page", "--align", "center"}, Align::kCentre, 1.0},
+        {{"--page", "--align", "centre", "--hold", "0"}, Align::kCentre, 0.0},
+        {{"--page", "--align", "right", "--hold", "60"}, Align::kRight, 60.0},
+        {{"--record", "a.mp4", "--hold", "2.5"}, Align::kLeft, 2.5},
+        {{"--record", "a.gif", "--page", "--trim", "--text", "a\nb"}, Align::kLeft, 1.0}}) {
+    const Outcome o = Read(words);
+    EXPECT_EQ(o.status, kGoOn) << o.err;
+    EXPECT_EQ(o.options.align, align);
+    EXPECT_EQ(o.options.hold, hold);
+  }
 }
 
 // A colour is # and six hexadecimal digits, or a CSS name in any case, first and last of the

@@ -32,33 +32,6 @@ class RecordTest : public Stand {
     ball = load_bitmap(BALL_FILE, nullptr);
   }
 
-  // The frames of a GIF, each the whole picture as it stands once the frame is drawn.
-  std::vector<BITMAP*> Frames(const char* name, std::vector<int>* delays) {
-    std::vector<BITMAP*> frames;
-    int err = 0;
-    GifFileType* gif = DGifOpenFileName(name, &err);
-    if (!gif || DGifSlurp(gif) != GIF_OK) return frames;
-    BITMAP* canvas = create_bitmap(gif->SWidth, gif->SHeight);
-    clear_to_color(canvas, 0);
-    for (int i = 0; i < gif->ImageCount; ++i) {
-      const SavedImage& image = gif->SavedImages[i];
-      const GifImageDesc& d = image.ImageDesc;
-      const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
-      for (int y = 0; y < d.Height; ++y)
-        for (int x = 0; x < d.Width; ++x) {
-          const GifColorType c = map->Colors[image.RasterBits[y * d.Width + x]];
-          putpixel(canvas, d.Left + x, d.Top + y, makecol(c.Red, c.Green, c.Blue));
-        }
-      GraphicsControlBlock control;
-      DGifSavedExtensionToGCB(gif, i, &control);
-      delays->push_back(control.DelayTime);
-      frames.push_back(Copy(canvas));
-    }
-    destroy_bitmap(canvas);
-    DGifCloseFile(gif, &err);
-    return frames;
-  }
-
   static void Free(std::vector<BITMAP*>& frames) {
     for (BITMAP* f : frames) destroy_bitmap(f);
   }
@@ -71,7 +44,7 @@ TEST_F(RecordTest, EachFrameIsTheScreenAtTheStartOfItsCurve) {
       Captured(1, [] { ASSERT_TRUE(RecordPass(WritePass, "pass.gif", Plan(20, false))); });
   EXPECT_EQ(said.rfind("inkstrip: recorded 'pass.gif': 45 frames, 1024x768, ", 0), 0u) << said;
   std::vector<int> delays;
-  std::vector<BITMAP*> frames = Frames("pass.gif", &delays);
+  std::vector<BITMAP*> frames = GifFrames("pass.gif", &delays);
   ASSERT_EQ(frames.size(), 45u);
   EXPECT_EQ(Count(frames[0], 0), kW * kH);
   for (int k = 1; k <= kPassCurves; ++k) {
@@ -98,7 +71,7 @@ TEST_F(RecordTest, HalfSizeKeepsTheInkWhereItWas) {
   EXPECT_NE(said.find("averaged at half size, has more than 255 colours"), std::string::npos)
       << said;
   std::vector<int> delays;
-  std::vector<BITMAP*> frames = Frames("half.gif", &delays);
+  std::vector<BITMAP*> frames = GifFrames("half.gif", &delays);
   ASSERT_EQ(frames.size(), 45u);
   ASSERT_EQ(frames[44]->w, kW / 2);
   ASSERT_EQ(frames[44]->h, kH / 2);
@@ -139,7 +112,7 @@ TEST_F(RecordTest, OnPaperEveryFrameIsExact) {
     EXPECT_EQ(said, "") << half;
     ASSERT_EQ(stripmoves % 2, 1);
     std::vector<int> delays;
-    std::vector<BITMAP*> frames = Frames("paper.gif", &delays);
+    std::vector<BITMAP*> frames = GifFrames("paper.gif", &delays);
     ASSERT_EQ(frames.size(), 46u);
     const int w = frames[0]->w, h = frames[0]->h;
     EXPECT_EQ(Count(frames[0], paper), w * h) << half;
@@ -167,7 +140,7 @@ TEST_F(RecordTest, APenOfManyColoursIsQuantizedAndSaysSo) {
       Captured(2, [] { Captured(1, [] { RecordPass(WritePass, "many.gif", Plan(0, false)); }); });
   EXPECT_NE(said.find("more than 255 colours"), std::string::npos) << said;
   std::vector<int> delays;
-  std::vector<BITMAP*> frames = Frames("many.gif", &delays);
+  std::vector<BITMAP*> frames = GifFrames("many.gif", &delays);
   EXPECT_EQ(frames.size(), 45u);
   Free(frames);
 }
@@ -214,7 +187,7 @@ TEST_F(RecordTest, AFrameLongerThanAGifDelayIsCarriedAsSeveral) {
   };
   ASSERT_TRUE(Captured(1, [&] { RecordPass(seven, "long.gif", plan); }) != "");
   std::vector<int> delays;
-  std::vector<BITMAP*> frames = Frames("long.gif", &delays);
+  std::vector<BITMAP*> frames = GifFrames("long.gif", &delays);
   EXPECT_EQ(delays, (std::vector<int>{35000, 35000, 100}));
   Free(frames);
 }

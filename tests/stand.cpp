@@ -3,6 +3,7 @@
 // working directory.
 #include "stand.h"
 
+#include <gif_lib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,6 +143,32 @@ std::string Captured(int fd, const std::function<void()>& work) {
   for (int c; (c = std::fgetc(into)) != EOF;) got += static_cast<char>(c);
   std::fclose(into);
   return got;
+}
+
+std::vector<BITMAP*> GifFrames(const char* name, std::vector<int>* delays) {
+  std::vector<BITMAP*> frames;
+  int err = 0;
+  GifFileType* gif = DGifOpenFileName(name, &err);
+  if (!gif || DGifSlurp(gif) != GIF_OK) return frames;
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    BITMAP* canvas = create_bitmap(gif->SWidth, gif->SHeight);
+    clear_to_color(canvas, 0);
+    if (i > 0) blit(frames.back(), canvas, 0, 0, 0, 0, canvas->w, canvas->h);
+    const SavedImage& image = gif->SavedImages[i];
+    const GifImageDesc& d = image.ImageDesc;
+    const ColorMapObject* map = d.ColorMap ? d.ColorMap : gif->SColorMap;
+    for (int row = 0; row < d.Height; ++row)
+      for (int col = 0; col < d.Width; ++col) {
+        const GifColorType c = map->Colors[image.RasterBits[row * d.Width + col]];
+        putpixel(canvas, d.Left + col, d.Top + row, makecol(c.Red, c.Green, c.Blue));
+      }
+    GraphicsControlBlock control;
+    DGifSavedExtensionToGCB(gif, i, &control);
+    if (delays) delays->push_back(control.DelayTime);
+    frames.push_back(canvas);
+  }
+  DGifCloseFile(gif, &err);
+  return frames;
 }
 
 std::uint64_t Digest(BITMAP* bmp) {

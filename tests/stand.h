@@ -55,6 +55,10 @@ bool SameStrokes(const Glyph& a, const Glyph& b);
 // What descriptor fd (1 or 2) received while work ran, through a temporary file put in its place.
 std::string Captured(int fd, const std::function<void()>& work);
 
+// The frames of a GIF, each the whole picture as it stands once the frame is drawn on black, and
+// each frame's delay; empty when the file cannot be read.
+std::vector<BITMAP*> GifFrames(const char* name, std::vector<int>* delays = nullptr);
+
 // FNV-1a over every pixel, row by row.
 std::uint64_t Digest(BITMAP* bmp);
 
