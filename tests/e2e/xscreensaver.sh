@@ -17,6 +17,7 @@ test_user=inkstrip-test
 look_every=0.7  # seconds between the looks at a screen
 least_ink=2000  # inked pixels that are the writing on the full screen: a few of its stamps
 least_preview_ink=100  # the same in the 200x150 preview
+first_wait=60  # seconds the daemon has to answer before it is started again
 
 saver_pid=""
 given_pid=""
@@ -105,10 +106,24 @@ splash:		False
 dpmsEnabled:	False
 EOF
 setup "give the settings to $user" chown "$user:" "$home/.xscreensaver"
-as_user xscreensaver -no-splash -verbose >"$work/xscreensaver.log" 2>&1 &
-saver_pid=$!
-# The daemon starts slowly when the machine is busy (the memcheck runs beside it under ctest -j).
-await saver_answers || show_log
+# The daemon starts slowly when the machine is busy (the memcheck runs beside it under ctest -j),
+# and once in a while it stalls right after it starts and never answers: then what it was doing
+# is shown, and it is started once more.
+start_saver() {
+  as_user xscreensaver -no-splash -verbose >"$work/xscreensaver.log" 2>&1 &
+  saver_pid=$!
+  await saver_answers
+}
+stalled_saver() {
+  echo "xscreensaver did not answer in ${first_wait} s; starting it again. Its state and log:"
+  local daemon
+  daemon=$(pgrep -P "$saver_pid")
+  ps -o pid,stat,wchan:24,etime,args -p "${daemon:-$saver_pid}" | sed 's/^/  | /'
+  show_log
+  [ -n "$daemon" ] && kill -9 $daemon 2>/dev/null
+  wait "$saver_pid" 2>/dev/null
+}
+wait_limit=$first_wait start_saver || { stalled_saver; start_saver || show_log; }
 setup "start xscreensaver as $user" saver_answers
 touch "$work/before"
 
