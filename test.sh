@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds with every warning an error, and runs every test: a bounded fuzz run of the
 # sprite check and loader; the unit and end-to-end tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; then the unit tests on a memory screen, the real program on private
+# UndefinedBehaviorSanitizer (less those labelled hosts, whose subject is the program's
+# surroundings); then the unit tests on a memory screen, the real program on private
 # virtual X servers pressed with the real mouse, and a run under valgrind's memcheck; and last
 # the Debian package, built, checked and run unpacked (and with INKSTRIP_INSTALL_PACKAGE=1
 # installed with apt-get, run and removed).
@@ -17,7 +18,7 @@ echo "== with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-san -DINKSTRIP_SANITIZE=ON -DINKSTRIP_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   >/dev/null
 cmake --build build-san -j "$(nproc)" >/dev/null
-(cd build-san && ctest -j 2 --output-on-failure)
+(cd build-san && ctest -j 2 --output-on-failure --label-exclude hosts)
 
 echo "== the Debian package"
 scripts/package.sh ${INKSTRIP_INSTALL_PACKAGE:+--install}
