@@ -88,11 +88,23 @@ Colour InkColour(const Options& options, bool scripted) {
   return scripted ? kBallInk : kPenColour;
 }
 
-// The pen at the drawing's scale: the ball drawn in the user's ink, or the sprite read at the
-// start, loaded; made as smooth ink beside it when the run needs it.
+// Whether the run stamps a sprite read from a file: the user's, or the ball's own for the script
+// when no ink is given; the user's words are written with a pen drawn for the hand.
+bool StampsSprite(const Options& options, const Inputs& in) {
+  return !options.sprite.empty() || (!options.ink && Scripted(in));
+}
+
+// The run's one pen, at the drawing's scale: the sprite read at the start, loaded; or drawn, as
+// the hand's pen for the user's words or the ball in the user's ink for the script; made as
+// smooth ink beside it when the run needs it.
 BITMAP* ThePen(const Options& options, Inputs* in) {
   InkPen* ink = Smooth(options, *in) ? &in->ink : nullptr;
-  if (!options.ink) return PenAtScale(LoadPen(in->pen, in->penpath), ink);
+  if (StampsSprite(options, *in)) return PenAtScale(LoadPen(in->pen, in->penpath), ink);
+  if (!Scripted(*in)) {
+    BITMAP* pen = PenFor(options.style.size, InkColour(options, false), ink);
+    if (!pen) Say("cannot draw the pen", "not enough memory");
+    return pen;
+  }
   const int size = std::max(1, ScaledPixels(kBallSize));
   if (ink) *ink = InkBall(size, *options.ink);
   BITMAP* pen = DrawBall(size, OffMask(*options.ink));
@@ -155,7 +167,7 @@ std::string ResultFile(const Options& o) {
 // The words are read last, so that a source that can be read only once is not spent on a run
 // that cannot start.
 bool ReadInputs(const Options& o, Inputs* in) {
-  if (!o.ink && !ReadPen(o.sprite, &in->penpath, &in->pen)) return false;
+  if (!o.sprite.empty() && !ReadPen(o.sprite, &in->penpath, &in->pen)) return false;
   const std::string result = ResultFile(o);
   if (const std::string why = result.empty() ? "" : NewFileProblem(result.c_str()); !why.empty()) {
     Say("cannot write " + Quoted(result), why);
@@ -163,6 +175,10 @@ bool ReadInputs(const Options& o, Inputs* in) {
   }
   if (!ReadWords(o, &in->words)) return false;
   if (o.page && Scripted(*in)) in->words.text = kPageGreeting;
+  // The script's ball is read only now that it is known to be stamped; words given were read
+  // already, so nothing that can be read only once is spent if it cannot be.
+  if (o.sprite.empty() && StampsSprite(o, *in) && !ReadPen("", &in->penpath, &in->pen))
+    return false;
   return Scripted(*in) || ReadFontFor(o.font, in->words.text, &in->font);
 }
 
@@ -204,15 +220,10 @@ bool StartUp(const Options& options, Inputs* in) {
   return false;
 }
 
-// What one pass writes: the script's two words, or the user's own, with a pen of the hand's size
-// unless the user chose one; the words' passes carry their state in the inputs.
+// What one pass writes: the script's two words, or the user's own; the words' passes carry their
+// state in the inputs.
 Pass PassFor(const Options& options, Inputs* in) {
   if (Scripted(*in)) return WritePass;
-  const Colour ink = InkColour(options, false);
-  if (BITMAP* pen = options.sprite.empty() ? PenFor(options.style.size, ink, &in->ink) : nullptr) {
-    destroy_bitmap(ball);
-    ball = pen;
-  }
   in->words.recording = !options.record.empty();
   in->words.page = options.page;
   in->words.align = options.align;

@@ -148,4 +148,8 @@ without=$?
 (unset DISPLAY && cd "$case_dir" && exec "$work/inkstrip" --record drawn.gif --ink gold >out 2>err)
 [ "$?" = 0 ] && [ "$without" = 1 ] && [ -s "$case_dir/drawn.gif" ]
 judge "--ink with no ball4.bmp to be found: the ball is drawn, and the pass recorded"
+# The words' pen is drawn for the hand, so they never need the ball either.
+(unset DISPLAY && cd "$case_dir" && exec "$work/inkstrip" --record words.gif --text Hi >out 2>err)
+[ "$?" = 0 ] && [ -s "$case_dir/words.gif" ]
+judge "--text with no ball4.bmp to be found: the words are recorded"
 finish
