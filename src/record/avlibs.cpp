@@ -12,7 +12,7 @@ AvLibs av;
 
 namespace {
 
-// The address space the libraries and their dependencies map, about 170 MB on Debian 12, with
+// The address space the libraries and their dependencies map (docs/performance.md), with
 // room for what they allocate as they load and for a full-size encoder's own: x264 says it ran
 // short on stderr itself, in a line of its own, so it is kept from running short at all.
 constexpr std::size_t kLoadRoom = std::size_t{320} << 20;

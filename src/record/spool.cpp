@@ -12,8 +12,8 @@
 namespace {
 
 constexpr std::size_t kSpoolBuffer = 64 * 1024;  // bytes
-// The fastest level deflated the script's full-size planes to 10.5 KB each, the default level
-// to 4.1 KB but made the pass 0.45 s slower (best of five, 4.1 s): disk is cheaper than time.
+// The fastest level: the default one packs the planes tighter but slows the pass, and disk is
+// cheaper than time (docs/performance.md has the figures).
 constexpr int kDeflateLevel = Z_BEST_SPEED;
 
 std::string DirectoryOf(int fd) {
