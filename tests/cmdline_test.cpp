@@ -420,14 +420,13 @@ TEST(CommandLine, TheLastPaceGivenCounts) {
 
 }  // namespace
 
-// The command line, --help and the manual page are all made from the one table: every option
-// in it can be given, and is told of in both, all of its words kept and no line of the help
-// wider than the usage.
-TEST(CommandLine, EveryOptionOfTheTableIsTakenAndToldOfInTheHelpAndTheManual) {
+// The command line and --help are made from the one table: every option in it can be given and
+// is told of, all of its words kept and no line of the help wider than the usage (options.sh
+// holds the README and the manual page to the help).
+TEST(CommandLine, EveryOptionOfTheTableIsTakenAndToldOfInTheHelp) {
   const std::string help = Read({"--help"}).out;
   std::string folded;
   for (char c : help) folded += c == '\n' ? ' ' : c;
-  const std::string manual = ManualOptions();
   for (std::size_t i = 0; i < kOptionCount; ++i) {
     const OptionSpec& spec = kOptionTable[i];
     const std::string dashed = std::string("--") + spec.name;
@@ -441,9 +440,6 @@ TEST(CommandLine, EveryOptionOfTheTableIsTakenAndToldOfInTheHelpAndTheManual) {
     std::string last = Filled(spec.help);
     last = last.substr(last.rfind(' ') + 1);
     EXPECT_NE(folded.find(last), std::string::npos) << dashed << ": " << last;
-    std::string roffed;
-    for (char c : dashed) roffed += c == '-' ? std::string("\\-") : std::string(1, c);
-    EXPECT_NE(manual.find(roffed), std::string::npos) << dashed;
   }
   std::istringstream lines(help);
   for (std::string line; std::getline(lines, line);) {
