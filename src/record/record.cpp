@@ -15,6 +15,7 @@
 #include "frames.h"
 #include "main3.h"
 #include "mode.h"
+#include "pacing.h"
 #include "progress.h"
 #include "safesave.h"
 #include "say.h"
@@ -70,10 +71,8 @@ FrameShape ShapeFor(const RecordPlan& plan) {
 double Now() {
   if (rec.plan.pace <= 0) return static_cast<double>(rec.stamps) / kStampsPerSecond + rec.rested;
   if (rec.curves == 0) return rec.rested;
-  return (static_cast<double>(rec.curves - 1) +
-          static_cast<double>(rec.stampsincurve) / rec.samples) /
-             rec.plan.pace +
-         rec.rested;
+  const double curve = static_cast<double>(rec.curves - 1);
+  return StampDue(curve, 1.0, rec.stampsincurve, rec.samples) / rec.plan.pace + rec.rested;
 }
 
 Pixel WithAlpha(Pixel p, int alpha) { return static_cast<Pixel>(alpha) << 24 | p; }

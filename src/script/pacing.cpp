@@ -57,11 +57,6 @@ bool AwaitStampTime(int next, int samples, bool (*wake)()) {
   return true;
 }
 
-Clock::time_point StampDue(Clock::time_point curvedue, Clock::duration every, int stamp,
-                           int samples) {
-  return curvedue + every * stamp / samples;
-}
-
 Clock::time_point NextDue(Clock::time_point last, Clock::duration every, Clock::time_point now) {
   if (last == Clock::time_point::min()) return now;
   const Clock::time_point next = last + every;

@@ -43,8 +43,18 @@ bool AwaitStampTime(int next, int samples, bool (*wake)());
 
 // Stamp `stamp` of a curve of `samples` that was due at curvedue, with `every` between curves:
 // the curve's time shared out evenly, stamp 0 at curvedue and stamp samples at the next curve.
-PaceClock::time_point StampDue(PaceClock::time_point curvedue, PaceClock::duration every, int stamp,
-                               int samples);
+// The one rule, on the clock of a paced run and on a recording's, which counts in curves.
+template <typename Moment, typename Span>
+Moment SharedOut(Moment curvedue, Span every, int stamp, int samples) {
+  return curvedue + every * stamp / samples;
+}
+inline PaceClock::time_point StampDue(PaceClock::time_point curvedue, PaceClock::duration every,
+                                      int stamp, int samples) {
+  return SharedOut(curvedue, every, stamp, samples);
+}
+inline double StampDue(double curvedue, double every, int stamp, int samples) {
+  return SharedOut(curvedue, every, stamp, samples);
+}
 
 // A run further behind its schedule than kCatchUpCurves intervals, or than kCatchUpLeast where
 // that is longer (at fast paces), starts the schedule afresh from now instead of catching up.
