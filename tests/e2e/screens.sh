@@ -270,6 +270,33 @@ read -r x0 y0 x1 y1 < <(ink_box "$case_dir/shown.png")
 [ -n "$x0" ] && [ "$rc" = 143 ] && [ ! -s "$case_dir/err" ]
 judge "-root writes into the window in \$XSCREENSAVER_WINDOW (ink $x0,$y0-$x1,$y1)"
 
+# A page in a screensaver's window stays still as it is written: all the ink of an early look is
+# still there, in place, at a later one, which has more (on the strip, it would have moved left);
+# and the writing keeps within the page's margins.
+new_case root_page
+hold_window 400x300
+(export XSCREENSAVER_WINDOW=$window && cd "$case_dir" &&
+  exec "$prog" -root --page --pace 5 --text 'Happy birthday, Ada! Many happy returns' >out 2>err) &
+pid=$!
+await_ink "$window"
+sleep 1
+import -window "$window" "$case_dir/early.png"
+sleep 2
+import -window "$window" "$case_dir/later.png"
+kill -TERM "$pid"
+await_end
+# Pixels inked early that are paper later, and the ink of each look.
+lost=$(convert "$case_dir/early.png" "$case_dir/later.png" -colorspace gray -threshold 0 \
+  -compose minus_src -composite -format '%[fx:int(mean*w*h+0.5)]' info:)
+ink_of() { convert "$1" -colorspace gray -threshold 0 -format '%[fx:int(mean*w*h+0.5)]' info:; }
+early=$(ink_of "$case_dir/early.png") later=$(ink_of "$case_dir/later.png")
+read -r x0 y0 x1 y1 < <(ink_box "$case_dir/later.png")
+margin=$((300 / 16))
+[ "$lost" = 0 ] && [ "$later" -gt "$early" ] && [ "$early" -gt 0 ] && [ "$rc" = 143 ] &&
+  [ -n "$x0" ] && [ "$x0" -ge $((margin - 2)) ] && [ "$y0" -ge $((margin - 2)) ] &&
+  [ "$x1" -le $((400 - margin + 2)) ]
+judge "-root --page in a screensaver's window: the page stays still ($early then $later inked, $lost lost) within its margins (ink $x0,$y0-$x1,$y1)"
+
 new_case window_id_missing
 (cd "$case_dir" && exec timeout "$wait_limit" "$prog" --window-id 0x7ffffff >out 2>err)
 rc=$?
