@@ -112,13 +112,18 @@ view=1024,768 matches_video words "1 3 5" --text "$words"
 if [[ $browsers = *chromium* ]]; then
   serve_case svgimg.html
   page_said svgimg.html pass.svg
+  # Ten different counts, three the same and five different ones after them: a pass played once
+  # falls back to one still picture when it ends, a change but not the writing again.
   awk '{
     for (i = 1; i <= NF; ++i) seen[$i] = 1
     for (i = 1; i + 3 <= NF; ++i)
-      if ($i == $(i + 1) && $i == $(i + 2) && $i > 0)
-        for (j = i + 3; j <= NF; ++j) if ($j != $i) again = 1
+      if ($i == $(i + 1) && $i == $(i + 2) && $i > 0) {
+        for (j = i + 3; j <= NF; ++j) if ($j != $i) after[$j] = 1
+        break
+      }
     n = 0; for (v in seen) ++n
-    exit !(n >= 10 && again)
+    m = 0; for (v in after) ++m
+    exit !(n >= 10 && m >= 5)
   }' <<<"$said"
   judge "pass.svg in an <img> in Chromium: it writes, holds the finished words and starts again"
 fi
