@@ -15,12 +15,13 @@ testing=OFF
 werror=OFF
 if [ "$mode" = test ]; then
   # ffmpeg: ffprobe reads the recorded videos, and a video's first frame is looked at; chromium
-  # plays them from a page python3 serves; chromium and firefox-esr draw a recorded SVG; groff
+  # plays them from a page python3 serves; chromium and firefox-esr draw a recorded SVG, Firefox
+  # driven through Marionette by Perl's Firefox::Marionette to watch it play in an <img>; groff
   # reads the manual page as man does; tesseract reads the Latin, Greek and Russian hand.
   packages+=(libgtest-dev valgrind clang libclang-rt-14-dev dpkg-dev file lintian
     x11-utils openbox desktop-file-utils appstream libxml2-utils xscreensaver xscreensaver-data
-    weston xwayland ffmpeg chromium firefox-esr python3 groff-base tesseract-ocr tesseract-ocr-ell
-    tesseract-ocr-rus)
+    weston xwayland ffmpeg chromium firefox-esr libfirefox-marionette-perl python3 groff-base
+    tesseract-ocr tesseract-ocr-ell tesseract-ocr-rus)
   testing=ON
   werror=ON
 fi

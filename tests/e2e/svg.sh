@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # End-to-end self-playing SVG: the script's pass is small, valid XML with no script; Debian's
 # Chromium and Firefox ESR, headless, draw it at 1, 2, 3, 4 and 5 s as the WebM of the same pass
-# shows those moments (ink against ink, within two pixels); in an <img> on a page Chromium plays
-# it: it writes, holds the finished words and starts again. A text's pass is small a curve, and
-# matches its WebM too; --sprite is refused.
+# shows those moments (ink against ink, within two pixels); in an <img> on a page both play it,
+# watched for eight seconds (Firefox through its Marionette port): it writes, holds the finished
+# words and starts again. A text's pass is small a curve, and matches its WebM too; --sprite is
+# refused.
 # Usage: svg.sh path/to/inkstrip path/to/bmpsamples path/to/closewindow path/to/dumpmatch
 #   path/to/libraise_early.so
 . "$(dirname "$(realpath "$0")")/common.sh"
@@ -102,22 +103,70 @@ echo "words.svg: $size bytes, $curves curves drawn"
 judge "--record words.svg --text: at most 200 bytes a curve"
 view=1024,768 matches_video words "1 3 5" --text "$words"
 
-# In an <img>, with no script of its own: a page draws the image onto a canvas every fifth of a
-# second for eight and counts its ink. It writes (the ink changes), holds the finished writing
-# (the same ink for a second) and starts again (then changes). Firefox draws an SVG image onto a
-# canvas as it stands at its start, before any ink: its <img> is checked by hand
-# (docs/recording.md).
-case $browsers in *chromium*) ;; *) finish ;; esac
-serve_case svgimg.html
-page_said svgimg.html pass.svg
-awk '{
-  for (i = 1; i <= NF; ++i) seen[$i] = 1
-  for (i = 1; i + 3 <= NF; ++i)
-    if ($i == $(i + 1) && $i == $(i + 2) && $i > 0)
-      for (j = i + 3; j <= NF; ++j) if ($j != $i) again = 1
-  n = 0; for (v in seen) ++n
-  exit !(n >= 10 && again)
-}' <<<"$said"
-judge "pass.svg in an <img> in Chromium: it writes, holds the finished words and starts again"
+# In an <img>, with no script of its own, the script's pass writes (the ink changes), holds the
+# finished writing (the same ink for the hold, a second) and starts again (then changes).
+# Chromium: a page draws the image onto a canvas every fifth of a second for eight and counts
+# its ink. Firefox draws an SVG image onto a canvas as it stands at its start, before any ink,
+# so there the browser's own screenshots of the page, which show what it has painted, are
+# counted instead.
+if [[ $browsers = *chromium* ]]; then
+  serve_case svgimg.html
+  page_said svgimg.html pass.svg
+  # Ten different counts, three the same and five different ones after them: a pass played once
+  # falls back to one still picture when it ends, a change but not the writing again.
+  awk '{
+    for (i = 1; i <= NF; ++i) seen[$i] = 1
+    for (i = 1; i + 3 <= NF; ++i)
+      if ($i == $(i + 1) && $i == $(i + 2) && $i > 0) {
+        for (j = i + 3; j <= NF; ++j) if ($j != $i) after[$j] = 1
+        break
+      }
+    n = 0; for (v in seen) ++n
+    m = 0; for (v in after) ++m
+    exit !(n >= 10 && m >= 5)
+  }' <<<"$said"
+  judge "pass.svg in an <img> in Chromium: it writes, holds the finished words and starts again"
+fi
+
+# Lines of "second ink" for eight seconds: the first run of the same ink, more than zero, that
+# lasts more than half the hold $1 must last no longer than it, come after ten different counts
+# (the writing) and be followed by five (the writing again). A pass played once ends on one
+# picture, held or not, and one that never starts shows one picture throughout.
+writes_holds_and_starts_again() {
+  awk -v hold="$1" '{ at[NR] = $1; ink[NR] = $2 }
+  END {
+    for (i = 1; i <= NR; i = j) {
+      for (j = i + 1; j <= NR && ink[j] == ink[i]; ++j) {}
+      if (ink[i] > 0 && at[j - 1] - at[i] > hold / 2) break
+    }
+    if (i > NR || at[j - 1] - at[i] > hold + 0.3) exit 1
+    for (k = 1; k < i; ++k) before[ink[k]] = 1
+    for (k = j; k <= NR; ++k) after[ink[k]] = 1
+    n = 0; for (v in before) ++n
+    m = 0; for (v in after) ++m
+    exit !(n >= 10 && m >= 5)
+  }'
+}
+
+# Firefox ESR through its Marionette port (Firefox::Marionette), headless: the page of one
+# <img>, its screenshots counted as the Chromium page counts (any pixel not near the black
+# paper is ink).
+if [[ $browsers != *firefox* ]] || ! perl -MFirefox::Marionette -e 1 2>/dev/null; then
+  echo "skipped: pass.svg in an <img> in Firefox (needs firefox-esr and libfirefox-marionette-perl)"
+  finish
+fi
+echo '<!doctype html><body style="margin:0; overflow:hidden; background:#000"><img src="pass.svg"
+  style="display:block"></body>' >"$case_dir/img.html"
+rm -rf "$work/shots" "$work/home" && mkdir -p "$work/shots" "$work/home"
+started=$SECONDS
+HOME=$work/home TMPDIR=$work timeout -k 5 120 perl "$e2e_dir/firefox_shots.pl" \
+  "file://$case_dir/img.html" "$work/shots" 8 1024 768 >"$work/shot-times" 2>"$case_dir/err"
+setup "take Firefox's screenshots of pass.svg in an <img>" test -s "$work/shots/shot-00.png"
+convert "$work"/shots/shot-*.png -grayscale Average -threshold 20% \
+  -format '%[fx:round(mean*w*h)]\n' info: >"$work/shot-ink"
+paste -d ' ' "$work/shot-times" "$work/shot-ink" >"$work/watched"
+echo "pass.svg in an <img> in Firefox, second and ink, in $((SECONDS - started)) s:" $(cat "$work/watched")
+writes_holds_and_starts_again 1 <"$work/watched"
+judge "pass.svg in an <img> in Firefox: it writes, holds the finished words and starts again"
 
 finish
