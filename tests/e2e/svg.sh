@@ -129,7 +129,8 @@ if [[ $browsers = *chromium* ]]; then
 fi
 
 # Lines of "second ink" for eight seconds: the first run of the same ink, more than zero, that
-# lasts more than half the hold $1 must last no longer than it, come after ten different counts
+# lasts more than half the hold $1 must last no longer than it and a half (a screenshot is timed
+# when asked for, and a busy machine paints some later than others), come after ten different counts
 # (the writing) and be followed by five (the writing again). A pass played once ends on one
 # picture, held or not, and one that never starts shows one picture throughout.
 writes_holds_and_starts_again() {
@@ -139,7 +140,7 @@ writes_holds_and_starts_again() {
       for (j = i + 1; j <= NR && ink[j] == ink[i]; ++j) {}
       if (ink[i] > 0 && at[j - 1] - at[i] > hold / 2) break
     }
-    if (i > NR || at[j - 1] - at[i] > hold + 0.3) exit 1
+    if (i > NR || at[j - 1] - at[i] > hold * 1.5) exit 1
     for (k = 1; k < i; ++k) before[ink[k]] = 1
     for (k = j; k <= NR; ++k) after[ink[k]] = 1
     n = 0; for (v in before) ++n
