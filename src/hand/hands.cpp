@@ -49,7 +49,7 @@ void ToHandUnits(std::vector<Glyph>* glyphs) {
   for (Glyph& g : *glyphs) {
     g.left *= scale, g.right *= scale;
     for (auto& stroke : g.strokes)
-      for (FontPoint& p : stroke) p = {p.x * scale, kFontBaseline + (p.y - kFontBaseline) * scale};
+      for (FontPoint& p : stroke) p.x *= scale, p.y = kFontBaseline + (p.y - kFontBaseline) * scale;
   }
 }
 
