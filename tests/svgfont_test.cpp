@@ -1,6 +1,6 @@
 // Single-line SVG fonts: a small font of every path command read into the hand's units, the
 // real fonts Inkscape ships (unpacked by scripts/inkscape-fonts.sh, which the test set-up runs),
-// and hostile files each refused in one line.
+// hostile files each refused in one line, and Hershey's Greek face offered as a Greek hand.
 #include "svgfont.h"
 
 #include <gtest/gtest.h>
@@ -191,6 +191,35 @@ TEST(SvgFont, InkscapesFontsAreReadAndTheScriptJoins) {
   std::size_t strokes = 0;
   for (char c : std::string("minimum")) strokes += sans[c - kFirstGlyph].strokes.size();
   EXPECT_TRUE(print >= 7 && print <= strokes) << print << " of " << strokes;
+}
+
+// Hershey's Greek face is offered by name and listed as Greek. Each Greek letter is the glyph
+// drawn in the Latin letter's place that shows it, at the hand's scale: a to x are α to ω, with no
+// final sigma between ρ and σ, and likewise the capitals; the Latin letters are left out.
+TEST(Hands, TheGreekFaceWritesGreekLetters) {
+  const std::string path = HandPath("greeks");
+  EXPECT_EQ(path, std::string(kHersheyFolder) + "/greeks.jhf");
+  std::vector<Glyph> greek, raw;
+  ASSERT_EQ(ReadHand(path, &greek), "");
+  ASSERT_EQ(ReadFont(path, &raw), "");
+  EXPECT_EQ(ScriptsOf(greek), "Greek");
+  EXPECT_TRUE(Has(HandList(), "\ngreeks\tGreek\n"));
+  const Glyph alpha = GlyphFor(U'α', greek), a = raw['a' - kFirstGlyph];
+  const double scale = (alpha.right - alpha.left) / (a.right - a.left);
+  const std::pair<std::u32string, char> kAlphabets[] = {{U"αβγδεζηθικλμνξοπρστυφχψω", 'a'},
+                                                        {U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ", 'A'}};
+  for (const auto& [letters, latin] : kAlphabets)
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+      const Glyph g = GlyphFor(letters[k], greek), drawn = raw[latin + k - kFirstGlyph];
+      ASSERT_EQ(g.strokes.size(), drawn.strokes.size()) << latin << k;
+      for (std::size_t s = 0; s < g.strokes.size(); ++s) {
+        ASSERT_EQ(g.strokes[s].size(), drawn.strokes[s].size()) << latin << k;
+        for (std::size_t i = 0; i < g.strokes[s].size(); ++i)
+          EXPECT_NEAR(g.strokes[s][i].x, drawn.strokes[s][i].x * scale, 1e-9) << latin << k;
+      }
+    }
+  EXPECT_FALSE(HasGlyph(U'a', greek) || HasGlyph(U'Z', greek) || greek['m' - kFirstGlyph].joins);
+  EXPECT_TRUE(WordStrokes("abc", greek, kDefaultSize).empty());
 }
 
 }  // namespace
