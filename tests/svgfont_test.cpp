@@ -1,11 +1,14 @@
 // Single-line SVG fonts: a small font of every path command read into the hand's units, the
 // real fonts Inkscape ships (unpacked by scripts/inkscape-fonts.sh, which the test set-up runs),
-// and hostile files each refused in one line.
+// hostile files each refused in one line, and Hershey's Greek face offered as a Greek hand.
 #include "svgfont.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "hands.h"
@@ -20,8 +23,8 @@ std::string Font(const std::string& inside) {
          "</font></defs></svg>";
 }
 
-// tiny.svg's x is M L then m l, 400 units wide at 9 units to 300; its o is curves closed by Z,
-// as wide as the font's advance; its é is its own.
+// tiny.svg's x is M L then m l, 400 units wide at 9 units to 300, each line a straight cubic;
+// its o is a C and an S closed by Z, as wide as the font's advance; its é is its own.
 TEST(SvgFont, EveryPathCommandAndKerningIsReadIntoTheHandsUnits) {
   std::vector<Glyph> glyphs, kerned;
   ASSERT_EQ(ReadSvgFont(std::string(TESTS_DIR) + "/fonts/tiny.svg", &glyphs), "");
@@ -29,13 +32,23 @@ TEST(SvgFont, EveryPathCommandAndKerningIsReadIntoTheHandsUnits) {
   ASSERT_EQ(x.strokes.size(), 2u);
   EXPECT_DOUBLE_EQ(x.right, 12);
   // y = 0 is the baseline; the m l is relative to the moveto.
-  const FontPoint p = x.strokes[0][1], q = x.strokes[1][1];
+  ASSERT_TRUE(x.strokes[0].size() == 4 && x.strokes[1].size() == 4);
+  const FontPoint p = x.strokes[0][3], q = x.strokes[1][3], third = x.strokes[0][1];
   EXPECT_TRUE(x.strokes[0][0].y == 9 && p.x == 9 && p.y == 0 && q.x == 9 && q.y == 9);
+  EXPECT_TRUE(third.handle && third.x == 3 && third.y == 6 && !p.handle);
+  // The o's points and handles: the S's first handle is the C's last mirrored through their
+  // joint, and Z closes the curve with a line.
   const Glyph& o = glyphs['o' - kFirstGlyph];
   ASSERT_EQ(o.strokes.size(), 1u);
   EXPECT_DOUBLE_EQ(o.right, 15);
-  EXPECT_GT(o.strokes[0].size(), 10u);  // the curves flattened, not cut to their ends
-  EXPECT_DOUBLE_EQ(o.strokes[0].back().x, o.strokes[0].front().x);
+  const std::vector<std::array<double, 3>> kO = {{0, 4.5, 0}, {0, 0, 1},  {9, 0, 1},   {9, 4.5, 0},
+                                                 {9, 9, 1},   {0, 9, 1},  {0, 4.5, 0}, {0, 4.5, 1},
+                                                 {0, 4.5, 1}, {0, 4.5, 0}};
+  ASSERT_EQ(o.strokes[0].size(), kO.size());
+  for (std::size_t k = 0; k < kO.size(); ++k) {
+    const FontPoint at = o.strokes[0][k];
+    EXPECT_TRUE(at.x == kO[k][0] && at.y == kO[k][1] && at.handle == (kO[k][2] == 1)) << k;
+  }
   EXPECT_EQ(GlyphFor(U'\u00E9', glyphs).right, 12);  // not one made with a mark
   EXPECT_TRUE(HasGlyph(U'\u00E9', glyphs) && !HasGlyph(U'y', glyphs));
 
@@ -51,6 +64,78 @@ TEST(SvgFont, EveryPathCommandAndKerningIsReadIntoTheHandsUnits) {
   EXPECT_DOUBLE_EQ(second("TU") - second("TW"), 24);
   EXPECT_DOUBLE_EQ(second("UA"), second("VA"));  // the pair's order counts
   EXPECT_DOUBLE_EQ(second("TU"), second("TV"));
+}
+
+// The curves of the one stroke the pen makes for text, in pixels at the largest size, where a
+// font unit of these fonts is 0.42 of a pixel.
+std::vector<Cubic> Written(const std::string& text, const std::string& glyphs) {
+  std::vector<Glyph> font;
+  EXPECT_EQ(ParseSvgFont(Font(glyphs), &font), "");
+  const auto strokes = WordStrokes(text, font, kLargestSize);
+  EXPECT_EQ(strokes.size(), 1u) << text;
+  return strokes.empty() ? std::vector<Cubic>() : StrokeCurves(strokes[0]);
+}
+
+bool Equal(const Cubic& c, std::array<int, 8> p) {
+  for (int k = 0; k < 8; ++k)
+    if (c.p[k] != p[k]) return false;
+  return true;
+}
+
+// A C reaches the pen as that cubic, its points scaled (from 300 units to 126 pixels, y down from
+// the baseline at 126), and a Q as the cubic that raises it exactly; two such letters join with
+// a curve that leaves the one and enters the other on the headings of their own ends.
+TEST(SvgFont, APathsCurvesAreThePensCubics) {
+  const std::string c = "<glyph unicode=\"c\" d=\"M 0 0 C 0 300 300 300 300 0\"/>";
+  std::vector<Cubic> curves = Written("cc", c);
+  ASSERT_EQ(curves.size(), 3u);
+  EXPECT_TRUE(Equal(curves[0], {0, 126, 0, 0, 126, 0, 126, 126}));
+  EXPECT_TRUE(Equal(curves[1], {126, 126, 126, 154, 210, 154, 210, 126}));  // down, then up
+  EXPECT_TRUE(Equal(curves[2], {210, 126, 210, 0, 336, 0, 336, 126}));
+  curves = Written("q", "<glyph unicode=\"q\" d=\"M 0 0 Q 150 300 300 0\"/>");
+  ASSERT_EQ(curves.size(), 1u);
+  EXPECT_TRUE(Equal(curves[0], {0, 126, 42, 42, 84, 42, 126, 126}));
+}
+
+// Arcs of a turned ellipse (radii 150 and 75 units, turned 30 degrees, its centre at 400, 400)
+// from one angle on it to another, every way round: each is cubics of a quarter turn at most that
+// keep within a pixel of the ellipse, ending where the arc ends. The arcs that sweep up the short
+// way, or down the long way, go round the other ellipse through the two ends, whose centre is
+// this one's mirrored through the middle of the chord.
+TEST(SvgFont, AnArcIsCubicsOnItsEllipse) {
+  const double kPi = std::acos(-1), turn = kPi / 6, rx = 150, ry = 75, scale = 126.0 / 300;
+  auto on = [&](double a, double* x, double* y) {
+    *x = 400 + rx * std::cos(a) * std::cos(turn) - ry * std::sin(a) * std::sin(turn);
+    *y = 400 + rx * std::cos(a) * std::sin(turn) + ry * std::sin(a) * std::cos(turn);
+  };
+  double sx, sy, ex, ey;
+  on(0.3, &sx, &sy);
+  on(2.0, &ex, &ey);
+  // The sweep runs the angle up, and the large arc goes the long way: so many quarter turns.
+  const std::tuple<std::string, std::size_t, bool> kArcs[] = {
+      {"0 1", 2, false}, {"1 0", 3, false}, {"1 1", 3, true}, {"0 0", 2, true}};
+  for (const auto& [flags, pieces, mirrored] : kArcs) {
+    const double cx = mirrored ? sx + ex - 400 : 400, cy = mirrored ? sy + ey - 400 : 400;
+    const std::string d = "M " + std::to_string(sx) + " " + std::to_string(sy) + " A 150 75 30 " +
+                          flags + " " + std::to_string(ex) + " " + std::to_string(ey);
+    const std::vector<Cubic> curves = Written("a", "<glyph unicode=\"a\" d=\"" + d + "\"/>");
+    ASSERT_EQ(curves.size(), pieces) << flags;
+    EXPECT_TRUE(curves.back().p[6] == std::lround(ex * scale) &&
+                curves.back().p[7] == std::lround(126 - ey * scale));
+    double worst = 0;
+    for (const Cubic& c : curves)
+      for (double t = 0; t <= 1; t += 0.125) {
+        const double u = 1 - t, w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};
+        double x = 0, y = 0;
+        for (int k = 0; k < 4; ++k) x += w[k] * c.p[2 * k], y += w[k] * c.p[2 * k + 1];
+        // Back to the ellipse's own axes, in units, where it is the unit circle.
+        const double dx = x / scale - cx, dy = (126 - y) / scale - cy;
+        const double along = (dx * std::cos(turn) + dy * std::sin(turn)) / rx;
+        const double across = (-dx * std::sin(turn) + dy * std::cos(turn)) / ry;
+        worst = std::max(worst, std::fabs(std::hypot(along, across) - 1) * ry * scale);
+      }
+    EXPECT_LT(worst, 1) << flags;
+  }
 }
 
 TEST(SvgFont, HostileFilesAreRefusedInOneLine) {
@@ -106,6 +191,35 @@ TEST(SvgFont, InkscapesFontsAreReadAndTheScriptJoins) {
   std::size_t strokes = 0;
   for (char c : std::string("minimum")) strokes += sans[c - kFirstGlyph].strokes.size();
   EXPECT_TRUE(print >= 7 && print <= strokes) << print << " of " << strokes;
+}
+
+// Hershey's Greek face is offered by name and listed as Greek. Each Greek letter is the glyph
+// drawn in the Latin letter's place that shows it, at the hand's scale: a to x are α to ω, with no
+// final sigma between ρ and σ, and likewise the capitals; the Latin letters are left out.
+TEST(Hands, TheGreekFaceWritesGreekLetters) {
+  const std::string path = HandPath("greeks");
+  EXPECT_EQ(path, std::string(kHersheyFolder) + "/greeks.jhf");
+  std::vector<Glyph> greek, raw;
+  ASSERT_EQ(ReadHand(path, &greek), "");
+  ASSERT_EQ(ReadFont(path, &raw), "");
+  EXPECT_EQ(ScriptsOf(greek), "Greek");
+  EXPECT_TRUE(Has(HandList(), "\ngreeks\tGreek\n"));
+  const Glyph alpha = GlyphFor(U'α', greek), a = raw['a' - kFirstGlyph];
+  const double scale = (alpha.right - alpha.left) / (a.right - a.left);
+  const std::pair<std::u32string, char> kAlphabets[] = {{U"αβγδεζηθικλμνξοπρστυφχψω", 'a'},
+                                                        {U"ΑΒΓΔΕΖΗΘΙΚΛΜΝΞΟΠΡΣΤΥΦΧΨΩ", 'A'}};
+  for (const auto& [letters, latin] : kAlphabets)
+    for (std::size_t k = 0; k < letters.size(); ++k) {
+      const Glyph g = GlyphFor(letters[k], greek), drawn = raw[latin + k - kFirstGlyph];
+      ASSERT_EQ(g.strokes.size(), drawn.strokes.size()) << latin << k;
+      for (std::size_t s = 0; s < g.strokes.size(); ++s) {
+        ASSERT_EQ(g.strokes[s].size(), drawn.strokes[s].size()) << latin << k;
+        for (std::size_t i = 0; i < g.strokes[s].size(); ++i)
+          EXPECT_NEAR(g.strokes[s][i].x, drawn.strokes[s][i].x * scale, 1e-9) << latin << k;
+      }
+    }
+  EXPECT_FALSE(HasGlyph(U'a', greek) || HasGlyph(U'Z', greek) || greek['m' - kFirstGlyph].joins);
+  EXPECT_TRUE(WordStrokes("abc", greek, kDefaultSize).empty());
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ constexpr char kLastGlyph = '~';
 
 struct FontPoint {
   double x, y;  // font units: x to the right, y downward, the baseline at y = 9
+  // A Bezier handle: the stroke's two points between two it passes through make the cubic
+  // between them. A stroke without handles is a polyline, which the pen smooths as it goes.
+  bool handle = false;
 };
 
 struct Glyph {

@@ -13,10 +13,16 @@
 namespace {
 
 // The Hershey faces a person might write in: the scripts and the plain, Roman and italic faces
-// of the Latin alphabet ("scripts" is the default hand).
+// of the Latin alphabet ("scripts" is the default hand), and the plain Greek one.
 constexpr const char* kHersheyHands[] = {
-    "scripts", "scriptc", "cursive", "futural", "futuram",   "rowmans",   "rowmand",  "rowmant",
-    "timesr",  "timesi",  "timesrb", "timesib", "gothiceng", "gothicger", "gothicita"};
+    "scripts", "scriptc", "cursive", "futural", "futuram",   "rowmans",   "rowmand",   "rowmant",
+    "timesr",  "timesi",  "timesrb", "timesib", "gothiceng", "gothicger", "gothicita", "greeks"};
+// Hershey's plain Greek face keeps its letters in the Latin letters' places, in the Greek
+// alphabet's order: a to x draw α to ω, A to X Α to Ω. It has no final sigma, whose place (the
+// capitals' an unassigned one) follows ρ, and nothing at y and z.
+constexpr const char* kGreekFace = "/greeks.jhf";  // as a path ends
+constexpr int kGreekLetters = 24;
+constexpr int kBeforeSigma = 17;  // α to ρ
 // A letter joins its neighbours when its first stroke begins this near its left edge and its
 // last ends this near its right, in the hand's units. In a joined hand a quarter of the lower
 // case or more do (EMS Allure 7 of 26, Hershey's scripts 16); in a print hand three at most.
@@ -49,7 +55,22 @@ void ToHandUnits(std::vector<Glyph>* glyphs) {
   for (Glyph& g : *glyphs) {
     g.left *= scale, g.right *= scale;
     for (auto& stroke : g.strokes)
-      for (FontPoint& p : stroke) p = {p.x * scale, kFontBaseline + (p.y - kFontBaseline) * scale};
+      for (FontPoint& p : stroke) p.x *= scale, p.y = kFontBaseline + (p.y - kFontBaseline) * scale;
+  }
+}
+
+// The Greek face's letters moved from the Latin places to the Greek letters they draw, where
+// text finds them; the Latin letters it then lacks are left out of the writing, as any are.
+void ToGreek(std::vector<Glyph>* glyphs) {
+  for (const auto& [latin, greek] : {std::pair{'a', U'α'}, std::pair{'A', U'Α'}}) {
+    for (int k = 0; k <= 'z' - 'a'; ++k) {
+      const std::size_t at = static_cast<std::size_t>(latin + k - kFirstGlyph);
+      Glyph letter = (*glyphs)[at];
+      (*glyphs)[at] = Glyph();
+      if (k >= kGreekLetters) continue;
+      letter.code = greek + static_cast<char32_t>(k + (k >= kBeforeSigma));
+      glyphs->push_back(letter);
+    }
   }
 }
 
@@ -97,6 +118,7 @@ std::string ReadHand(const std::string& path, std::vector<Glyph>* glyphs) {
   const std::string why = hershey ? ReadFont(path, glyphs) : ReadSvgFont(path, glyphs);
   if (!why.empty()) return why;
   if (hershey) ToHandUnits(glyphs);
+  if (EndsWith("/" + path, kGreekFace)) ToGreek(glyphs);
   const bool joins = Joined(*glyphs);
   for (Glyph& g : *glyphs) g.joins = joins;
   return "";

@@ -24,8 +24,8 @@ std::vector<HandFile> InstalledHands();
 std::string HandPath(const std::string& given);
 
 // Reads the hand at path, Hershey .jhf or SVG font, into glyphs in the hand's units (the
-// x-height 9 units, the baseline at y = 9), marking whether its letters join. Returns "" or what
-// is wrong.
+// x-height 9 units, the baseline at y = 9), marking whether its letters join; Hershey's Greek
+// face gets its letters at the Greek characters they draw. Returns "" or what is wrong.
 std::string ReadHand(const std::string& path, std::vector<Glyph>* glyphs);
 
 // The scripts a hand writes in: "Latin", "Latin, Greek", or "" when none.

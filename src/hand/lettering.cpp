@@ -100,11 +100,15 @@ std::vector<bool> Delayed(const Glyph& g, bool letter) {
 PixelPoint Place(FontPoint p, const Glyph& g, double edge, const Variation& v, const Frame& f) {
   const double x = (p.x - g.left + v.slant * (kFontBaseline - p.y)) * v.size;
   const double y = kFontBaseline + (p.y - kFontBaseline) * v.size + v.rise;
-  return {edge + x * f.scale, f.top + y * f.scale};
+  return {edge + x * f.scale, f.top + y * f.scale, p.handle};
 }
 
+// A point the pen passes is left out when it stands on the one before; a handle never is, nor
+// the point that ends its cubic.
 void Append(Run* run, PixelPoint p, std::size_t owner) {
-  if (!run->points.empty() && Distance(run->points.back(), p) < 0.5) return;
+  if (!run->points.empty() && !p.handle && !run->points.back().handle &&
+      Distance(run->points.back(), p) < 0.5)
+    return;
   run->points.push_back(p);
   run->owner.push_back(owner);
 }
@@ -123,13 +127,15 @@ std::ptrdiff_t SegmentUnder(const std::vector<PixelPoint>& stroke, PixelPoint p,
 }
 
 // Carries the run on into the next stroke of the same letter, back along the stroke just made
-// when the next begins on it, and says whether the pen could stay down.
+// when the next begins on it (to the end of the cubic it begins on, handles and all), and says
+// whether the pen could stay down.
 bool JoinWithin(Run* run, const std::vector<PixelPoint>& made, std::vector<PixelPoint>* next,
                 std::size_t owner, double scale) {
   const PixelPoint pen = run->points.back();
   if (const std::ptrdiff_t on = SegmentUnder(made, next->front(), kOnInk * scale); on >= 0) {
-    for (std::ptrdiff_t k = static_cast<std::ptrdiff_t>(made.size()) - 2; k > on; --k)
-      Append(run, made[static_cast<std::size_t>(k)], owner);
+    std::size_t back = static_cast<std::size_t>(on) + 1;
+    while (made[back].handle) ++back;
+    for (std::size_t k = made.size() - 1; k > back;) Append(run, made[--k], owner);
   } else if (Distance(next->back(), pen) <= kOnInk * scale) {
     std::reverse(next->begin(), next->end());  // drawn from the end the pen stands on
   } else if (Distance(next->front(), pen) > kLongestJoin * scale) {
@@ -148,7 +154,7 @@ bool JoinLetters(Run* run, const std::vector<PixelPoint>& first, const Glyph& g,
   std::size_t entry = 0;
   if (straight > kStraightEntry * scale && start.x - g.left > kMidGlyph * (g.right - g.left)) {
     for (std::size_t k = 1; k < first.size(); ++k)
-      if (Distance(pen, first[k]) < Distance(pen, first[entry])) entry = k;
+      if (!first[k].handle && Distance(pen, first[k]) < Distance(pen, first[entry])) entry = k;
   }
   const double longest = std::fabs(start.y) <= kBowlTop ? kLongestBowlJoin : kLongestJoin;
   if (Distance(pen, first[entry]) > longest * scale) return false;
@@ -304,9 +310,13 @@ void MakeDelayed(const Lettering& hand, std::vector<Run>* delayed, long long ahe
 // Stamps ahead past every delayed stroke: MakeDelayed then makes them all.
 constexpr long long kAllOfThem = std::numeric_limits<long long>::max() / 4;
 
-// The glyph that the k-th curve of a run ends in, whose stamps it shares.
-std::size_t OwnerOf(const Run& run, std::size_t k) {
-  return run.owner[std::min(k + 1, run.owner.size() - 1)];
+// The glyph each curve of a run ends in, whose stamps it shares.
+std::vector<std::size_t> CurveOwners(const Run& run) {
+  std::vector<std::size_t> owners;
+  for (std::size_t k = 1; k < run.points.size(); ++k)
+    if (!run.points[k].handle) owners.push_back(run.owner[k]);
+  if (owners.empty()) owners.push_back(run.owner[0]);  // a dot's one curve
+  return owners;
 }
 
 // The left edges of the glyphs first to last - 1 on the strip as the word begins at the cursor,
@@ -370,16 +380,18 @@ std::size_t WritePart(Lettering* hand, std::size_t first, std::size_t last) {
       PlanWord(hand->glyphline, hand->text, hand->variation, first, last, edge[0], hand->frame);
   const std::vector<long long> due = Dues(*hand, first, last, edge);
   std::vector<std::vector<Cubic>> curves;
+  std::vector<std::vector<std::size_t>> owners;
   std::vector<double> ink(last - first, 0), done(last - first, 0);
   for (const Run& run : plan.runs) {
     curves.push_back(StrokeCurves(run.points));
+    owners.push_back(CurveOwners(run));
     for (std::size_t k = 0; k < curves.back().size(); ++k)
-      ink[OwnerOf(run, k) - first] += PolygonLength(curves.back()[k]);
+      ink[owners.back()[k] - first] += PolygonLength(curves.back()[k]);
   }
   std::size_t at = first;
   for (std::size_t r = 0; r < plan.runs.size(); ++r) {
     for (std::size_t k = 0; k < curves[r].size(); ++k) {
-      const std::size_t g = OwnerOf(plan.runs[r], k) - first;
+      const std::size_t g = owners[r][k] - first;
       if (g + first != at) {
         if (edge[g] - edge[0] > kLongestPart)
           return EndPart(hand, &plan.delayed, g + first, edge[g]);
@@ -439,6 +451,40 @@ std::vector<std::vector<PixelPoint>> PenOrder(const WordPlan& plan) {
   return strokes;
 }
 
+int Pixel(double v) { return static_cast<int>(std::lround(v)); }
+
+// The direction from a to b, or from c to d where a is b, as a unit step.
+PixelPoint Heading(PixelPoint a, PixelPoint b, PixelPoint c, PixelPoint d) {
+  double length = Distance(a, b);
+  if (length == 0) a = c, b = d, length = Distance(c, d);
+  if (length == 0) return {0, 0};
+  return {(b.x - a.x) / length, (b.y - a.y) / length};
+}
+
+// The curves of a stroke with handles, as StrokeCurves tells.
+std::vector<Cubic> OwnCurves(const std::vector<PixelPoint>& points) {
+  std::vector<Cubic> curves;
+  std::size_t from = 0;
+  for (std::size_t to = 1; to < points.size(); ++to) {
+    if (points[to].handle) continue;
+    const PixelPoint a = points[from], d = points[to];
+    PixelPoint b, c;
+    if (to - from == 3) {
+      b = points[from + 1], c = points[from + 2];
+    } else {  // a join: a third of the way out along the stroke's heading at each end
+      const double third = Distance(a, d) / 3;
+      const PixelPoint out = Heading(from > 0 ? points[from - 1] : a, a, a, d);
+      const PixelPoint in = Heading(d, to + 1 < points.size() ? points[to + 1] : d, a, d);
+      b = {a.x + out.x * third, a.y + out.y * third};
+      c = {d.x - in.x * third, d.y - in.y * third};
+    }
+    curves.push_back({{Pixel(a.x), Pixel(a.y), Pixel(b.x), Pixel(b.y), Pixel(c.x), Pixel(c.y),
+                       Pixel(d.x), Pixel(d.y)}});
+    from = to;
+  }
+  return curves;
+}
+
 }  // namespace
 
 long long PassStamps(const Lettering& hand) {
@@ -454,6 +500,8 @@ bool Inked(const std::string& words, const std::vector<Glyph>& glyphs) {
 }
 
 std::vector<Cubic> StrokeCurves(const std::vector<PixelPoint>& points) {
+  if (std::any_of(points.begin(), points.end(), [](PixelPoint p) { return p.handle; }))
+    return OwnCurves(points);
   const std::size_t n = points.size();
   auto at = [&points, n](std::ptrdiff_t i) {
     return points[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, n - 1))];

@@ -51,6 +51,7 @@ struct HandStyle {
 
 struct PixelPoint {
   double x, y;
+  bool handle = false;  // a Bezier handle, as FontPoint's
 };
 
 // One cubic Bezier curve as the stroke takes it: x0, y0, x1, y1, x2, y2, x3, y3.
@@ -92,9 +93,12 @@ long long PassStamps(const Lettering& hand);
 // Whether any character of text has strokes in this font.
 bool Inked(const std::string& text, const std::vector<Glyph>& font);
 
-// The curves through a stroke's points, Catmull-Rom style: each passes through two neighbouring
-// points, leaving each point in the direction from the point before to the point after (the
-// ends count as their own neighbours). A stroke of one point is a dot: one curve standing still.
+// The curves through a stroke's points. A stroke without handles is smoothed Catmull-Rom style:
+// each curve passes through two neighbouring points, leaving each point in the direction from the
+// point before to the point after (the ends count as their own neighbours); a stroke of one point
+// is a dot, one curve standing still. A stroke with handles is the font's own cubics, two handles
+// between two points, and any two points with no handles between them (a join) a curve that
+// leaves the one and enters the other in the direction the stroke takes there.
 std::vector<Cubic> StrokeCurves(const std::vector<PixelPoint>& points);
 
 // The length of a curve's control polygon, in pixels: never shorter than the curve.

@@ -228,7 +228,7 @@ Glyph Dotless(Glyph g) {
 Strokes Moved(const Strokes& strokes, double dx, double dy) {
   Strokes moved = strokes;
   for (auto& stroke : moved)
-    for (FontPoint& p : stroke) p = {p.x + dx, p.y + dy};
+    for (FontPoint& p : stroke) p.x += dx, p.y += dy;
   return moved;
 }
 
@@ -245,7 +245,7 @@ Glyph Pair(const Glyph& a, const Glyph& b, int closer) {
 // Turned half a turn within its box, and about y = middle: '!' into '¡'.
 Glyph Turned(Glyph g, int middle) {
   for (auto& stroke : g.strokes)
-    for (FontPoint& p : stroke) p = {g.left + g.right - p.x, 2 * middle - p.y};
+    for (FontPoint& p : stroke) p.x = g.left + g.right - p.x, p.y = 2 * middle - p.y;
   return g;
 }
 

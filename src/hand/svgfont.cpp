@@ -1,9 +1,10 @@
 // Single-line SVG fonts read with expat: the <font>, its <font-face> and its <glyph>s, every
-// number checked and every count bounded, the paths' curves flattened into the hand's strokes.
+// number checked and every count bounded, the paths' lines and curves made the hand's cubics.
 #include "svgfont.h"
 
 #include <expat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,14 +17,17 @@ namespace {
 
 constexpr int kDeepest = 16;                    // elements inside one another
 constexpr std::size_t kMostGlyphs = 10000;      // the fonts shipped have about 200
-constexpr std::size_t kMostPoints = 200000;     // of the whole font, after flattening
+constexpr std::size_t kMostPoints = 200000;     // of the whole font, handles included
 constexpr std::size_t kMostKernPairs = 200000;  // of all the <hkern>s, each list by the other
 constexpr double kLargest = 1e6;                // font units: no coordinate nor size beyond it
-constexpr int kCurvePieces = 8;                 // a curve is flattened into so many lines
 constexpr double kPi = 3.14159265358979323846;
+// An arc is written as cubics of at most a quarter turn of its ellipse each, which keep within
+// 0.03% of its radius.
+constexpr double kQuarterTurn = kPi / 2;
 
 struct Point {
   double x, y;
+  bool handle = false;
 };
 
 // What the reader has found so far, and the first thing wrong, which stops it.
@@ -86,15 +90,17 @@ bool Size(Reading* r, const char** attrs, const char* name, double least, double
   return false;
 }
 
-// A path's d, flattened: its commands read in turn, each taking the numbers that follow it.
+// A path's d as cubics: its commands read in turn, each taking the numbers that follow it, into
+// strokes of at most room points, handles included.
 class PathReader {
  public:
-  explicit PathReader(const char* d) : at_(d) {}
+  PathReader(const char* d, std::size_t room) : at_(d), room_(room) {}
 
   std::string Read(std::vector<std::vector<Point>>* strokes) {
     strokes_ = strokes;
     char command = 0;
     for (Skip(); *at_; Skip()) {
+      if (made_ > room_) return "has more than 200000 points in its glyphs";
       if (std::isalpha(static_cast<unsigned char>(*at_))) {
         command = *at_++;
       } else if (command == 0) {
@@ -106,7 +112,7 @@ class PathReader {
       if (command == 'M') command = 'L';  // numbers after a moveto draw lines
       if (command == 'm') command = 'l';
     }
-    return "";
+    return made_ > room_ ? "has more than 200000 points in its glyphs" : "";
   }
 
  private:
@@ -129,26 +135,29 @@ class PathReader {
     return true;
   }
 
-  void LineTo(Point p) {
+  // A cubic from the pen, its handles a and b.
+  void CubicTo(Point a, Point b, Point c) {
     if (strokes_->empty() || !down_) {
       strokes_->push_back({pen_});
       down_ = true;
+      ++made_;
     }
-    strokes_->back().push_back(p);
-    pen_ = p;
-  }
-
-  // A cubic from the pen, flattened.
-  void CubicTo(Point a, Point b, Point c) {
-    const Point s = pen_;
-    for (int k = 1; k <= kCurvePieces; ++k) {
-      const double t = static_cast<double>(k) / kCurvePieces, u = 1 - t;
-      LineTo({u * u * u * s.x + 3 * u * u * t * a.x + 3 * u * t * t * b.x + t * t * t * c.x,
-              u * u * u * s.y + 3 * u * u * t * a.y + 3 * u * t * t * b.y + t * t * t * c.y});
-    }
+    strokes_->back().push_back({a.x, a.y, true});
+    strokes_->back().push_back({b.x, b.y, true});
+    strokes_->back().push_back({c.x, c.y});
+    made_ += 3;
+    pen_ = c;
     control_ = b;
   }
 
+  // A line as the cubic that runs straight along it at an even pace.
+  void LineTo(Point p) {
+    const Point s = pen_;
+    CubicTo({s.x + (p.x - s.x) / 3, s.y + (p.y - s.y) / 3},
+            {s.x + 2 * (p.x - s.x) / 3, s.y + 2 * (p.y - s.y) / 3}, p);
+  }
+
+  // A quadratic raised to the cubic that is the same curve.
   void QuadTo(Point a, Point c) {
     const Point s = pen_;
     CubicTo({s.x + 2 * (a.x - s.x) / 3, s.y + 2 * (a.y - s.y) / 3},
@@ -156,9 +165,11 @@ class PathReader {
     control_ = a;
   }
 
-  // An elliptical arc, by the SVG's own conversion to its centre.
+  // An elliptical arc, by the SVG's own conversion to its centre, as cubics of a quarter turn
+  // at most; one that ends where it begins is left out, as SVG leaves it.
   void ArcTo(double rx, double ry, double turn, bool large, bool sweep, Point e) {
     const Point s = pen_;
+    if (s.x == e.x && s.y == e.y) return;
     rx = std::fabs(rx), ry = std::fabs(ry);
     if (rx == 0 || ry == 0) return LineTo(e);
     const double phi = turn * kPi / 180, cs = std::cos(phi), sn = std::sin(phi);
@@ -177,11 +188,22 @@ class PathReader {
     double da = std::atan2((-y1 - cy1) / ry, (-x1 - cx1) / rx) - a0;
     if (sweep && da < 0) da += 2 * kPi;
     if (!sweep && da > 0) da -= 2 * kPi;
-    for (int i = 1; i <= 2 * kCurvePieces; ++i) {
-      const double a = a0 + da * i / (2 * kCurvePieces);
-      LineTo(i == 2 * kCurvePieces ? e
-                                   : Point{cx + rx * std::cos(a) * cs - ry * std::sin(a) * sn,
-                                           cy + rx * std::cos(a) * sn + ry * std::sin(a) * cs});
+    // The point at angle a of the ellipse, and its derivative there.
+    auto at = [&](double a) {
+      return Point{cx + rx * std::cos(a) * cs - ry * std::sin(a) * sn,
+                   cy + rx * std::cos(a) * sn + ry * std::sin(a) * cs};
+    };
+    auto along = [&](double a) {
+      return Point{-rx * std::sin(a) * cs - ry * std::cos(a) * sn,
+                   -rx * std::sin(a) * sn + ry * std::cos(a) * cs};
+    };
+    const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(da) / kQuarterTurn)));
+    const double step = da / pieces, reach = 4.0 / 3 * std::tan(step / 4);
+    for (int i = 0; i < pieces; ++i) {
+      const double a = a0 + step * i, b = a0 + step * (i + 1);
+      const Point p = at(a), q = at(b), dp = along(a), dq = along(b);
+      CubicTo({p.x + reach * dp.x, p.y + reach * dp.y}, {q.x - reach * dq.x, q.y - reach * dq.y},
+              i + 1 == pieces ? e : q);
     }
   }
 
@@ -254,6 +276,7 @@ class PathReader {
   }
 
   const char* at_;
+  std::size_t room_, made_ = 0;
   std::vector<std::vector<Point>>* strokes_ = nullptr;
   Point pen_{}, start_{}, control_{};
   bool down_ = false;
@@ -277,7 +300,7 @@ void ReadGlyph(Reading* r, const char** attrs) {
   Reading::Raw glyph{code, r->advance, {}, name ? name : ""};
   if (!Size(r, attrs, "horiz-adv-x", 0, &glyph.advance)) return;
   if (const char* d = Attribute(attrs, "d")) {
-    const std::string why = PathReader(d).Read(&glyph.strokes);
+    const std::string why = PathReader(d, kMostPoints - r->points).Read(&glyph.strokes);
     if (!why.empty()) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
@@ -366,7 +389,8 @@ double XHeight(const Reading& r) {
     if (g.code == U'x') {
       double top = 0;
       for (const auto& stroke : g.strokes)
-        for (Point p : stroke) top = std::fmax(top, p.y);
+        for (Point p : stroke)
+          if (!p.handle) top = std::fmax(top, p.y);
       if (top > 0) return top;
     }
   return r.unitsperem > 0 ? r.unitsperem / 2 : 0;
@@ -404,7 +428,8 @@ Glyph InHandUnits(const Reading::Raw& raw, double scale) {
   g.right = raw.advance * scale;
   for (const auto& stroke : raw.strokes) {
     g.strokes.emplace_back();
-    for (Point p : stroke) g.strokes.back().push_back({p.x * scale, kFontBaseline - p.y * scale});
+    for (Point p : stroke)
+      g.strokes.back().push_back({p.x * scale, kFontBaseline - p.y * scale, p.handle});
   }
   return g;
 }

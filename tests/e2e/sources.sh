@@ -124,8 +124,9 @@ record_text "minimum summer" scripts.gif
 judge "--font EMSAllure and --font futural record the words in their own hands, silently"
 (cd "$case_dir" && HOME=$case_dir/home exec "$prog" --list-fonts >list 2>err) &&
   grep -qx $'EMSAllure\tLatin' "$case_dir/list" &&
-  grep -qx $'futural\tLatin' "$case_dir/list" && grep -qx $'scripts\tLatin' "$case_dir/list"
-judge "--list-fonts lists the Hershey faces and the user's own fonts with their scripts"
+  grep -qx $'futural\tLatin' "$case_dir/list" && grep -qx $'scripts\tLatin' "$case_dir/list" &&
+  grep -qx $'greeks\tGreek' "$case_dir/list"
+judge "--list-fonts lists the Hershey faces, Greek too, and the user's fonts with their scripts"
 printf '<!DOCTYPE svg [<!ENTITY a "aaaa">]>\n<svg><font>&a;</font></svg>\n' >"$case_dir/bomb.svg"
 for refused in "cannot use the font 'bomb.svg': line 1: declares an entity|--font bomb.svg" \
   "no hand is called 'nosuch': --list-fonts lists them|--font nosuch"; do
