@@ -124,12 +124,12 @@ TEST_F(PresentTest, MovingWhatIsShownAndMakingAgainWhatChangedIsThePictureMadeAf
     SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h));
     clear_to_color(screen, 0);
     ASSERT_TRUE(StartSheet());
-    mode.scroll = MoveSheet;
+    mode.scroll = [](void*, int pixels) { MoveSheet(pixels); };
     NoteDrawing(screen);
     Follower f(p.w, p.h);
     f.Apply(WholeUpdate(p.w, p.h), ViewAt(Scale({0, 0, p.w, p.h}, kW, kH), shifted));
     following = &f;
-    mode.stampmade = [] {
+    mode.stampmade = [](void*) {
       if (t % kStampsPerFrame == 0) following->Frame();
     };
     WriteWord(0);

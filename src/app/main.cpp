@@ -229,9 +229,10 @@ void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
   SetPace(options.pace);
   Mode inked = shown;
   inked.ink = SmoothPen(options, *in);
-  RunIn(Traced(inked), [&pass] { WritePasses(pass); });
+  Trace trace;
+  RunIn(Traced(inked, &trace), [&pass] { WritePasses(pass); });
   CloseFeed(&in->words.feed);
-  EndTrace();
+  EndTrace(&trace);
 }
 
 // A pass's length for its progress: the script's is fixed, a text's as wide as it is; a feed's
@@ -320,23 +321,25 @@ Stage StageFor(const Options& options) {
   return stage;
 }
 
+void Screenshot(void*) { TakeScreenshot(); }
+
 // A scaled screen shows the pen's progress at every curve and, paced, every stamp, takes its
 // requests from its own window's events, and moves a window along a wider sheet to scroll.
 Mode ScaledMode(bool takeinput) {
   Mode scaled;
-  scaled.requestpoll = LookAtWindow;
-  scaled.pressstart = takeinput ? TakeScreenshot : nullptr;
-  scaled.curvestart = [](const int*, int) { ShowChanges(); };
-  scaled.stampdrawn = ShowChanges;
-  scaled.scroll = MoveSheet;
-  scaled.inked = NoteDrawn;
+  scaled.requestpoll = [](void*) { LookAtWindow(); };
+  if (takeinput) scaled.pressstart = Screenshot;
+  scaled.curvestart = [](void*, const int*, int) { ShowChanges(); };
+  scaled.stampdrawn = [](void*) { ShowChanges(); };
+  scaled.scroll = [](void*, int pixels) { MoveSheet(pixels); };
+  scaled.inked = [](void*, int x, int y, int w, int h) { NoteDrawn(x, y, w, h); };
   return scaled;
 }
 
 // The library's own display: its screen is the one shown, and only a press needs the shell.
 Mode DisplayMode() {
   Mode live;
-  live.pressstart = TakeScreenshot;
+  live.pressstart = Screenshot;
   return live;
 }
 

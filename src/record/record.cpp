@@ -171,7 +171,7 @@ bool Ended() {
   return rec.error || stopsignal;
 }
 
-void OnCurve(const int*, int samples) {
+void OnCurve(void*, const int*, int samples) {
   ShowProgress(&rec.progress, static_cast<double>(rec.stamps), static_cast<double>(rec.plan.stamps),
                rec.taken);
   ++rec.curves;
@@ -186,7 +186,7 @@ void OnCurve(const int*, int samples) {
   Ended();
 }
 
-void OnStamp() {
+void OnStamp(void*) {
   ++rec.stamps;
   ++rec.stampsincurve;
   ++rec.sinceframe;
@@ -205,7 +205,7 @@ void Hold(double end) {
 
 // The screen as it stands stays while the pen rests: a frame of its own at the rest's start for
 // a writer of curve starts, every frame that falls in the rest for one of a steady rate.
-void OnRest(double seconds) {
+void OnRest(void*, double seconds) {
   if (Ended()) return;
   if (rec.writer->fps == 0) {
     if (rec.taken == 0 || rec.sinceframe > 0) Put(Now());
@@ -230,7 +230,7 @@ int Recorded(DescriptorSink* sink) {
   Mode recording;
   recording.curvestart = OnCurve;
   recording.stampmade = OnStamp;
-  recording.scroll = rec.plan.scroll;
+  if (rec.plan.scroll) recording.scroll = [](void*, int pixels) { rec.plan.scroll(pixels); };
   recording.rest = OnRest;
   recording.ink = rec.plan.inkpen;
   RunIn(recording, rec.pass);
@@ -283,7 +283,7 @@ double StripNow() { return static_cast<double>(StripMoved(stripmoves) - rec.orig
 // Each curve goes down on the strip where its stamps land: a word's points are drawn as far left
 // as the strip has moved since the word began, so on the strip they lie that far right of where
 // the strip stood then.
-void OnSvgCurve(const int* points, int samples) {
+void OnSvgCurve(void*, const int* points, int samples) {
   ++rec.curves;
   rec.samples = samples;
   rec.stampsincurve = 0;
@@ -300,7 +300,7 @@ void OnSvgCurve(const int* points, int samples) {
   rec.svg.strip.push_back({c.start, StripNow()});
 }
 
-void OnSvgStamp() {
+void OnSvgStamp(void*) {
   ++rec.stamps;
   ++rec.stampsincurve;
   if (!rec.svg.curves.empty()) rec.svg.curves.back().end = Now();
