@@ -325,12 +325,13 @@ void Screenshot(void*) { TakeScreenshot(); }
 
 // A scaled screen shows the pen's progress at every curve and, paced, every stamp, takes its
 // requests from its own window's events, and moves a window along a wider sheet to scroll.
-Mode ScaledMode(bool takeinput) {
+Mode ScaledMode(Showing* showing, bool takeinput) {
   Mode scaled;
-  scaled.requestpoll = [](void*) { LookAtWindow(); };
+  scaled.context = showing;
+  scaled.requestpoll = [](void* s) { LookAtWindow(static_cast<Showing*>(s)); };
   if (takeinput) scaled.pressstart = Screenshot;
-  scaled.curvestart = [](void*, const int*, int) { ShowChanges(); };
-  scaled.stampdrawn = [](void*) { ShowChanges(); };
+  scaled.curvestart = [](void* s, const int*, int) { ShowChanges(static_cast<Showing*>(s)); };
+  scaled.stampdrawn = [](void* s) { ShowChanges(static_cast<Showing*>(s)); };
   scaled.scroll = [](void*, int pixels) { MoveSheet(pixels); };
   scaled.inked = [](void*, int x, int y, int w, int h) { NoteDrawn(x, y, w, h); };
   return scaled;
@@ -366,15 +367,16 @@ int Show(const Options& options, Inputs* in) {
   CatchStopSignals();
   LayPaper(options);
   if (!StartSheet()) return 1;
-  const bool started = StartShowing(stage);
+  Showing showing;
+  const bool started = StartShowing(stage, &showing);
   bool wrote = false;
   if (started && (ball = ThePen(options, in))) {
     StopAtOnce(false);
-    WriteUntilStopped(options, in, ScaledMode(TakesInput(stage)));
+    WriteUntilStopped(options, in, ScaledMode(&showing, TakesInput(stage)));
     destroy_bitmap(ball);
     wrote = true;
   }
-  StopShowing();
+  StopShowing(&showing);
   EndSheet();
   allegro_exit();
   return wrote && !dumpfailed ? 0 : 1;
