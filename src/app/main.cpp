@@ -333,7 +333,9 @@ Mode ScaledMode(Showing* showing, bool takeinput) {
   scaled.curvestart = [](void* s, const int*, int) { ShowChanges(static_cast<Showing*>(s)); };
   scaled.stampdrawn = [](void* s) { ShowChanges(static_cast<Showing*>(s)); };
   scaled.scroll = [](void*, int pixels) { MoveSheet(pixels); };
-  scaled.inked = [](void*, int x, int y, int w, int h) { NoteDrawn(x, y, w, h); };
+  scaled.inked = [](void* s, int x, int y, int w, int h) {
+    NoteDrawn(&static_cast<Showing*>(s)->drawn, x, y, w, h);
+  };
   return scaled;
 }
 

@@ -225,7 +225,7 @@ void Relayout(Showing* s) {
   s->madeh = screen->h;
   s->box = b;
   s->whole = true;
-  if (s->box.w > 0 && !MakeSurface(s->x, s->visual, s->depth, s->box.w, s->box.h))
+  if (s->box.w > 0 && !MakeSurface(&s->surface, s->x, s->visual, s->depth, s->box.w, s->box.h))
     s->box = {0, 0, 0, 0};
 }
 
@@ -244,8 +244,8 @@ void FillBars(const Showing& s) {
 void MakeAgain(Showing* s, const Box& r) {
   for (int y = r.y; y < r.y + r.h && !stopsignal; y += kBandRows) {
     const Box band{r.x, y, r.w, std::min(kBandRows, r.y + r.h - y)};
-    DrawPicture(screen, s->view, band, SurfacePixels());
-    PutSurface(s->x, s->win, s->gc, band, s->box.x, s->box.y);
+    DrawPicture(screen, s->view, band, SurfacePixels(s->surface));
+    PutSurface(&s->surface, s->x, s->win, s->gc, band, s->box.x, s->box.y);
   }
 }
 
@@ -254,13 +254,13 @@ void MakeAgain(Showing* s, const Box& r) {
 void ShowFrame(Showing* s) {
   Relayout(s);
   StripArea drawn[kDrawnAreas];
-  const int areas = TakeDrawn(drawn);
+  const int areas = TakeDrawn(&s->drawn, drawn);
   const Box& box = s->box;
   if (box.w <= 0) return FillBars(*s);
   const View now = ViewAt(Scale(box, screen->w, screen->h), shifted);
   const Update u =
       s->whole ? WholeUpdate(box.w, box.h) : PlanUpdate(s->view, now, drawn, areas, box.w, box.h);
-  AwaitSurface(s->x);
+  AwaitSurface(&s->surface, s->x);
   if (u.whole) FillBars(*s);
   if (u.moved > 0)
     XCopyArea(s->x, s->win, s->win, s->gc, box.x + u.moved, box.y, box.w - u.moved, box.h, box.x,
@@ -317,7 +317,7 @@ bool StartShowing(const Stage& stage, Showing* s) {
   if (!opened || !TrueColour(s->visual, what)) return false;
   s->gc = XCreateGC(s->x, s->win, 0, nullptr);
   s->frame = FrameTime(s->x);
-  NoteDrawing(screen);
+  NoteDrawing(&s->drawn, screen);
   XFlush(s->x);
   return true;
 }
@@ -336,10 +336,10 @@ void LookAtWindow(Showing* s) {
 // rather than after the X server has caught up with all it was sent, which takes a busy server
 // tens of milliseconds at 4K.
 void StopShowing(Showing* s) {
-  NoteDrawing(nullptr);
+  NoteDrawing(&s->drawn, nullptr);
   if (stopsignal) return;
   if (s->x) {
-    DropSurface(s->x);
+    DropSurface(&s->surface, s->x);
     if (s->gc) XFreeGC(s->x, s->gc);
     if (s->own && s->win) XDestroyWindow(s->x, s->win);
     XCloseDisplay(s->x);

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <string>
 
+#include "drawn.h"
 #include "picture.h"
+#include "surface.h"
 
 // Where the screen is shown. A given window takes no input: its owner has it.
 struct Stage {
@@ -43,6 +45,7 @@ struct Showing {
   const BITMAP* made = nullptr;  // the screen the picture is made from
   int madew = 0, madeh = 0;
   Surface surface;    // the picture's pixels on their way to the server
+  Drawn drawn;        // what the screen has had drawn on it since it was last shown
   bool whole = true;  // the whole window is to be made again: shown first, resized or uncovered
 
   Clock::duration frame{0};
