@@ -232,7 +232,7 @@ TEST(PaceSchedule, AStampIsDueAtItsShareOfTheCurvesTime) {
 TEST_F(CaptureTest, APacedCurvesStampsAreSpreadOverItsTime) {
   static std::vector<PaceClock::time_point> drawn;
   drawn.clear();
-  mode.stampdrawn = [] { drawn.push_back(PaceClock::now()); };
+  mode.stampdrawn = [](void*) { drawn.push_back(PaceClock::now()); };
   const std::chrono::milliseconds every{700};
   SetPace(1000.0 / every.count());
   const PaceClock::time_point start = PaceClock::now();

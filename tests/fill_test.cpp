@@ -60,7 +60,7 @@ TEST_F(FillTest, TheStripCrossesTheWholeScreenWithTheBandInTheMiddle) {
     DrawOn(s.w, s.h);
     ASSERT_EQ(std::pair(screen->w, screen->h), std::pair(s.w, s.h));
     firstcurve.clear();
-    mode.curvestart = [](const int p[8], int) {
+    mode.curvestart = [](void*, const int p[8], int) {
       if (firstcurve.empty()) firstcurve = {p[0], p[1]};
     };
     WritePass();

@@ -40,7 +40,7 @@ Watch seen;
 
 // A resting pen stands still on the ink it made last, or wholly off the screen: neither puts
 // ink down.
-void Look(const int p[8], int) {
+void Look(void*, const int p[8], int) {
   for (int k = 0; k < 8; ++k) seen.widest = std::max(seen.widest, std::abs(p[k]));
   seen.most = std::max(seen.most, t);
   const int sx = p[0] - Moved();
@@ -67,7 +67,7 @@ void Watching(int size) {
   screen = create_bitmap(1, 1);
   seen = Watch();
   mode.curvestart = Look;
-  mode.scroll = [](int) { ++seen.scrolls; };
+  mode.scroll = [](void*, int) { ++seen.scrolls; };
 }
 
 Lettering Begin(const std::string& words, const HandStyle& style) {

@@ -96,7 +96,7 @@ class PageWritingTest : public Stand {
     sheet_ = NewSheet(font_, ball->w, ball->h, style_, align, 2.5);
     TakeText(&sheet_, text);
     Mode counting;
-    counting.rest = [](double seconds) {
+    counting.rest = [](void*, double seconds) {
       rests.push_back(seconds), inked.push_back(!InkedRows().empty());
     };
     rests.clear();

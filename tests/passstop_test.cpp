@@ -50,7 +50,7 @@ BITMAP* at_request;
 BITMAP* at_curve_end;
 int drawn_after;  // curves begun after the request
 
-void NoteCurve(const int p[8], int samples) {
+void NoteCurve(void*, const int p[8], int samples) {
   if (stamp >= 0) ++curve;
   stamp = 0;
   if (curve > asked.curve) ++drawn_after;
@@ -80,7 +80,7 @@ void Request() {
 
 // A dense letter holds some of its curve's scrolls, so where the curve ends on the screen is
 // known only once its stamps are made.
-void NoteStamp() {
+void NoteStamp(void*) {
   ++stamp;
   endx = lastx - Moved();
   if (curve != asked.curve) return;

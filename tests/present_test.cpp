@@ -84,6 +84,7 @@ TEST_F(PresentTest, TheStripFillsEverySizeWithItsShapeKeptAndBars) {
 struct Follower {
   Shown shown, fresh;
   View view;
+  Drawn notes;  // of the screen the showings follow
   int frames = 0, wrong = 0, firstwrong = -1;
   Follower(int w, int h) : shown(w, h), fresh(w, h) {}
 
@@ -100,7 +101,7 @@ struct Follower {
   // A showing, and the picture made afresh to hold it against.
   void Frame() {
     StripArea drawn[kDrawnAreas];
-    const int areas = TakeDrawn(drawn);
+    const int areas = TakeDrawn(&notes, drawn);
     const View now = ViewAt(view.k, shifted);
     Apply(PlanUpdate(view, now, drawn, areas, shown.w, shown.h), now);
     DrawPicture(screen, now, {0, 0, fresh.w, fresh.h}, fresh.From(0, 0));
@@ -124,16 +125,16 @@ TEST_F(PresentTest, MovingWhatIsShownAndMakingAgainWhatChangedIsThePictureMadeAf
     SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h));
     clear_to_color(screen, 0);
     ASSERT_TRUE(StartSheet());
-    mode.scroll = MoveSheet;
-    NoteDrawing(screen);
+    mode.scroll = [](void*, int pixels) { MoveSheet(pixels); };
     Follower f(p.w, p.h);
+    NoteDrawing(&f.notes, screen);
     f.Apply(WholeUpdate(p.w, p.h), ViewAt(Scale({0, 0, p.w, p.h}, kW, kH), shifted));
     following = &f;
-    mode.stampmade = [] {
+    mode.stampmade = [](void*) {
       if (t % kStampsPerFrame == 0) following->Frame();
     };
     WriteWord(0);
-    NoteDrawing(nullptr);
+    NoteDrawing(&f.notes, nullptr);
     EndSheet();
     screen = create_bitmap(kW, kH);  // for the next size and the stand
     EXPECT_GT(shifted, kW) << "the sheet went back to its start";
@@ -146,9 +147,10 @@ TEST_F(PresentTest, MovingWhatIsShownAndMakingAgainWhatChangedIsThePictureMadeAf
 // the areas kept: every pixel changed lies in an area given, and the areas given are forgotten.
 TEST_F(PresentTest, EveryPixelDrawnLiesInAnAreaGiven) {
   clear_to_color(screen, 0);
-  NoteDrawing(screen);
+  Drawn notes;
+  NoteDrawing(&notes, screen);
   StripArea drawn[kDrawnAreas];
-  TakeDrawn(drawn);
+  TakeDrawn(&notes, drawn);
   BITMAP* before = Copy(screen);
   const int red = makecol(255, 0, 0);
   for (int i = 0; i < 20; ++i)
@@ -158,7 +160,7 @@ TEST_F(PresentTest, EveryPixelDrawnLiesInAnAreaGiven) {
   vline(screen, 7, 10, 5, red);
   draw_sprite(screen, ball, -1, 300);
   draw_sprite(screen, ball, 0, 301);
-  const int areas = TakeDrawn(drawn);
+  const int areas = TakeDrawn(&notes, drawn);
   EXPECT_LE(areas, kDrawnAreas);
   int uncovered = 0;
   for (int y = 0; y < kH; ++y)
@@ -171,10 +173,10 @@ TEST_F(PresentTest, EveryPixelDrawnLiesInAnAreaGiven) {
       uncovered += !in;
     }
   EXPECT_EQ(uncovered, 0);
-  EXPECT_EQ(TakeDrawn(drawn), 0) << "areas given are forgotten";
-  NoteDrawing(nullptr);
+  EXPECT_EQ(TakeDrawn(&notes, drawn), 0) << "areas given are forgotten";
+  NoteDrawing(&notes, nullptr);
   putpixel(screen, 5, 5, red);
-  EXPECT_EQ(TakeDrawn(drawn), 0) << "a screen no longer watched notes nothing";
+  EXPECT_EQ(TakeDrawn(&notes, drawn), 0) << "a screen no longer watched notes nothing";
   destroy_bitmap(before);
 }
 

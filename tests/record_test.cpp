@@ -203,7 +203,7 @@ TEST_F(RecordTest, RunningOutOfMemoryLeavesNoFileBehind) {
       Captured(2, [&] { EXPECT_FALSE(RecordPass(starved, "pass.gif", Plan(0, false))); });
   EXPECT_EQ(said, "inkstrip: cannot write 'pass.gif': Cannot allocate memory\n");
   EXPECT_EQ(mode.curvestart, nullptr);
-  EXPECT_EQ(mode.pressstart, TakeScreenshot) << "the mode before the recording is not put back";
+  EXPECT_EQ(mode.pressstart, PressScreenshot) << "the mode before the recording is not put back";
   EXPECT_EQ(Entries(dir_), 0);
 }
 

@@ -67,7 +67,7 @@ TEST_F(ScaleTest, TheScriptsCurvesAreItsSixthsKTimesAsLarge) {
   DrawFor(3840, 2160);  // k = 2.8125
   static std::vector<std::vector<int>> curves;
   curves.clear();
-  mode.curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
+  mode.curvestart = [](void*, const int p[8], int) { curves.emplace_back(p, p + 8); };
   WriteWord(0);
   ASSERT_EQ(curves.size(), 18u);
   EXPECT_EQ(curves.front(), (std::vector<int>{2507, 422, 2441, 5, 2933, 403, 3122, 53}));

@@ -55,7 +55,7 @@ TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
     stripmoves = 0;
     const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
     ASSERT_TRUE(StartSheet());
-    mode.scroll = MoveSheet;
+    mode.scroll = [](void*, int pixels) { MoveSheet(pixels); };
     stripmoves = 0;
     const std::vector<std::uint64_t> moved = WriteAtTheRightEdge();
     EndSheet();

@@ -32,6 +32,8 @@ void StartLibraryOnce() {
   started = true;
 }
 
+void PressScreenshot(void*) { TakeScreenshot(); }
+
 namespace {
 
 // Every module variable a pass or a test may change, as the program starts: set up before each
@@ -46,7 +48,7 @@ void ResetModules() {
   escape = false;
   stopsignal = 0;
   mode = Mode();
-  mode.pressstart = TakeScreenshot;  // as the live program has it
+  mode.pressstart = PressScreenshot;  // as the live program has it
   dumpfile = kDumpFile;
   dumpfailed = false;
   stripmoves = 0;

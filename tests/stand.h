@@ -43,6 +43,9 @@ class Stand : public ::testing::Test {
 
 void StartLibraryOnce();
 
+// The live program's press hook: the screenshot, whatever the mode's context.
+void PressScreenshot(void*);
+
 bool Has(const std::string& text, const std::string& part);
 
 // The hand's own font, read with no complaint; the top and bottom of some strokes' ink (y grows

@@ -68,7 +68,7 @@ TEST_F(StrokeTest, HeldScrollsLeaveTheStripStillAndTheStampsInPlace) {
   clear_to_color(screen, red);
   putpixel(screen, 700, 300, blue);
   static int halfway;
-  mode.stampmade = [] {
+  mode.stampmade = [](void*) {
     if (t == 70) halfway = held;
   };
   const int spot[8] = {500, 300, 500, 300, 500, 300, 500, 300};
@@ -100,7 +100,7 @@ TEST_F(StrokeTest, CoincidentPointsPileUpOnePixelApartAndTheMaskStaysClear) {
 
 // With a large pen one curve takes long, so a stop signal is not left waiting for its end.
 TEST_F(StrokeTest, AStopSignalCutsTheCurveShort) {
-  mode.curvestart = [](const int*, int) { stopsignal = SIGTERM; };
+  mode.curvestart = [](void*, const int*, int) { stopsignal = SIGTERM; };
   const int spot[8] = {500, 300, 500, 300, 500, 300, 500, 300};
   Bezier(spot);
   stopsignal = 0;

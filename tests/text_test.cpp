@@ -31,7 +31,7 @@ long long scrolls;
 std::vector<int> curvex, curvey;  // the samples of the curve under way
 std::size_t next;                 // the sample of its next stamp
 
-void Trace(const int p[8], int samples) {
+void Trace(void*, const int p[8], int samples) {
   curvex.resize(samples);
   curvey.resize(samples);
   calc_spline(p, samples, curvex.data(), curvey.data());
@@ -39,10 +39,10 @@ void Trace(const int p[8], int samples) {
 }
 
 // The stamps are followed, not the pixels: the strip is counted as it moves, not copied.
-void Scrolled(int) { ++scrolls; }
+void Scrolled(void*, int) { ++scrolls; }
 
 // The stamp just made was drawn where the strip had moved to before the count went up.
-void Stamped() {
+void Stamped(void*) {
   const int moved = (t - 1) / kStampsPerScroll - held;
   stamps.push_back(
       {static_cast<double>(curvex[next] - moved + scrolls), static_cast<double>(curvey[next])});
@@ -168,7 +168,7 @@ TEST_F(TextTest, ALongTextIsWrittenOnScreenPassAfterPass) {
     static int inked, off, lastx, lasty;
     inked = off = 0;
     lastx = lasty = -1;
-    mode.curvestart = [](const int p[8], int) {
+    mode.curvestart = [](void*, const int p[8], int) {
       const bool still = std::equal(p, p + 2, p + 2) && std::equal(p, p + 4, p + 4);
       const bool resting = still && p[0] == lastx && p[1] == lasty;
       lastx = p[6];
@@ -227,7 +227,7 @@ TEST_F(TextTest, ThePenLiftsOnlyBetweenWordsAndForDotsAndCrosses) {
 TEST_F(TextTest, TheLineKeepsItsDirectionWhereLettersJoin) {
   static std::vector<std::vector<int>> curves;
   curves.clear();
-  mode.curvestart = [](const int p[8], int) { curves.emplace_back(p, p + 8); };
+  mode.curvestart = [](void*, const int p[8], int) { curves.emplace_back(p, p + 8); };
   Lettering hand = NewLettering("hello lemon summer", TheFont(), 1, 1);
   WriteTextPass(&hand);
   auto still = [](const std::vector<int>& c) {

@@ -235,13 +235,13 @@ std::vector<double> PsnrAlongPass(const VideoRead& video, const Pass& pass, int 
   clear_to_color(screen, 0);
   t = 0;
   Mode comparing;
-  comparing.curvestart = [](const int*, int samples) {
+  comparing.curvestart = [](void*, const int*, int samples) {
     ++along.curves;
     along.samples = samples;
     along.instamp = 0;
     CompareDue(false);
   };
-  comparing.stampmade = [] {
+  comparing.stampmade = [](void*) {
     ++along.stamps;
     ++along.instamp;
     CompareDue(true);

@@ -240,9 +240,10 @@ void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
   SetPace(options.pace);
   Mode inked = shown;
   inked.ink = SmoothPen(options, *in);
-  RunIn(Traced(inked), [&pass] { WritePasses(pass); });
+  Trace trace;
+  RunIn(Traced(inked, &trace), [&pass] { WritePasses(pass); });
   CloseFeed(&in->words.feed);
-  EndTrace();
+  EndTrace(&trace);
 }
 
 // A pass's length for its progress: the script's is fixed, a text's as wide as it is; a feed's
@@ -331,23 +332,28 @@ Stage StageFor(const Options& options) {
   return stage;
 }
 
+void Screenshot(void*) { TakeScreenshot(); }
+
 // A scaled screen shows the pen's progress at every curve and, paced, every stamp, takes its
 // requests from its own window's events, and moves a window along a wider sheet to scroll.
-Mode ScaledMode(bool takeinput) {
+Mode ScaledMode(Showing* showing, bool takeinput) {
   Mode scaled;
-  scaled.requestpoll = LookAtWindow;
-  scaled.pressstart = takeinput ? TakeScreenshot : nullptr;
-  scaled.curvestart = [](const int*, int) { ShowChanges(); };
-  scaled.stampdrawn = ShowChanges;
-  scaled.scroll = MoveSheet;
-  scaled.inked = NoteDrawn;
+  scaled.context = showing;
+  scaled.requestpoll = [](void* s) { LookAtWindow(static_cast<Showing*>(s)); };
+  if (takeinput) scaled.pressstart = Screenshot;
+  scaled.curvestart = [](void* s, const int*, int) { ShowChanges(static_cast<Showing*>(s)); };
+  scaled.stampdrawn = [](void* s) { ShowChanges(static_cast<Showing*>(s)); };
+  scaled.scroll = [](void*, int pixels) { MoveSheet(pixels); };
+  scaled.inked = [](void* s, int x, int y, int w, int h) {
+    NoteDrawn(&static_cast<Showing*>(s)->drawn, x, y, w, h);
+  };
   return scaled;
 }
 
 // The library's own display: its screen is the one shown, and only a press needs the shell.
 Mode DisplayMode() {
   Mode live;
-  live.pressstart = TakeScreenshot;
+  live.pressstart = Screenshot;
   return live;
 }
 
@@ -374,15 +380,16 @@ int Show(const Options& options, Inputs* in) {
   CatchStopSignals();
   LayPaper(options);
   if (!StartSheet()) return 1;
-  const bool started = StartShowing(stage);
+  Showing showing;
+  const bool started = StartShowing(stage, &showing);
   bool wrote = false;
   if (started && (ball = ThePen(options, in))) {
     StopAtOnce(false);
-    WriteUntilStopped(options, in, ScaledMode(TakesInput(stage)));
+    WriteUntilStopped(options, in, ScaledMode(&showing, TakesInput(stage)));
     destroy_bitmap(ball);
     wrote = true;
   }
-  StopShowing();
+  StopShowing(&showing);
   EndSheet();
   allegro_exit();
   return wrote && !dumpfailed ? 0 : 1;

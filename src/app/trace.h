@@ -3,11 +3,25 @@
 // (nanoseconds on the monotonic clock). Without it nothing is kept and the mode is left as it is.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "mode.h"
 
-// The given mode with its curve starts and paced stamps noted on their way to its own; what an
-// earlier trace noted is dropped.
-Mode Traced(const Mode& under);
+// One run's trace: what it noted, where it goes, and the mode whose steps it notes.
+struct Trace {
+  struct Mark {
+    char kind;  // 'c' a curve begins, 's' a stamp drawn
+    long long ns;
+  };
+  std::vector<Mark> marks;
+  std::string path;  // empty: not traced
+  Mode under;
+};
+
+// The given mode with its curve starts and paced stamps noted in trace on their way to its own;
+// the trace must outlast the run in the mode returned.
+Mode Traced(const Mode& under, Trace* trace);
 
 // Writes what was noted, once; called as the program ends normally.
-void EndTrace();
+void EndTrace(Trace* trace);

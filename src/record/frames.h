@@ -20,8 +20,9 @@ struct FrameShape {
   bool blended = false;  // the ink's edge blended with what is under it
 };
 
-// Writes row y of the frame as the screen stands, width pixels, into out.
-using RowMaker = void (*)(int y, Pixel* out);
+// Writes row y of the frame as the screen stands, width pixels, into out; context is the one given
+// with it.
+using RowMaker = void (*)(void* context, int y, Pixel* out);
 
 // A writer of one kind of file. Each call returns 0 or an errno (ECANCELED: a stop signal).
 // close is always called last, once, with whether the file is wanted.
@@ -40,7 +41,7 @@ struct FrameWriter {
   // Instead of put, where a writer has it: the frame taken row by row as the writer converts it,
   // so that no whole copy of the screen is kept; rows is null when the screen has not changed
   // since the frame before.
-  int (*putrows)(RowMaker rows, double seconds) = nullptr;
+  int (*putrows)(RowMaker rows, void* context, double seconds) = nullptr;
 };
 
 extern const FrameWriter kGifWriter;

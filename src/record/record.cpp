@@ -53,8 +53,6 @@ struct Recorder {
   bool unreported = false;  // the report line could not be written: the file is kept all the same
 };
 
-Recorder rec;
-
 // The one place a recording's size is chosen: the memory screen's, drawn at the size asked for,
 // or half of it, or the part of it that --trim keeps.
 FrameShape ShapeFor(const RecordPlan& plan) {
@@ -68,7 +66,7 @@ FrameShape ShapeFor(const RecordPlan& plan) {
 }
 
 // The moment of the next stamp, in seconds from the start of the pass.
-double Now() {
+double Now(const Recorder& rec) {
   if (rec.plan.pace <= 0) return static_cast<double>(rec.stamps) / kStampsPerSecond + rec.rested;
   if (rec.curves == 0) return rec.rested;
   const double curve = static_cast<double>(rec.curves - 1);
@@ -106,7 +104,8 @@ Pixel Unblended(Pixel p) {
 
 // At full size the paper is the black pixels, the ink as opaque as it covers; at half size a
 // pixel is as opaque as the ink covers its four on average.
-void FrameRow(int y, Pixel* out) {
+void FrameRow(void* context, int y, Pixel* out) {
+  const Recorder& rec = *static_cast<const Recorder*>(context);
   if (!rec.shape.half) {
     RowOfScreen(y + rec.plan.top, rec.plan.left, rec.shape.width, out);
     for (int x = 0; x < rec.shape.width; ++x)
@@ -133,125 +132,133 @@ void FrameRow(int y, Pixel* out) {
 }
 
 // The screen as it stands; a stop signal cuts it short, and it is never put then.
-bool Grab() {
+bool Grab(Recorder& rec) {
   if (!rec.changed) return true;
   rec.frame.resize(static_cast<std::size_t>(rec.shape.width) * rec.shape.height);
   for (int y = 0; y < rec.shape.height; ++y) {
     if (stopsignal) return false;
-    FrameRow(y, &rec.frame[static_cast<std::size_t>(y) * rec.shape.width]);
+    FrameRow(&rec, y, &rec.frame[static_cast<std::size_t>(y) * rec.shape.width]);
   }
   rec.changed = false;
   return true;
 }
 
 // A video's writer takes the rows as it converts them, and nothing when the screen is the same.
-void Put(double seconds) {
+void Put(Recorder& rec, double seconds) {
   if (rec.writer->putrows) {
-    rec.error = rec.writer->putrows(rec.changed ? FrameRow : nullptr, seconds);
+    rec.error = rec.writer->putrows(rec.changed ? FrameRow : nullptr, &rec, seconds);
     rec.changed = false;
   } else {
-    if (!Grab()) return;
+    if (!Grab(rec)) return;
     rec.error = rec.writer->put(rec.frame, seconds);
   }
   ++rec.taken;
   rec.sinceframe = 0;
 }
 
-double FrameTime(long long n) { return static_cast<double>(n) / rec.writer->fps; }
-
-// The frames due up to the given moment, each the screen as it stands.
-void PutUntil(double seconds) {
-  while (!rec.error && !stopsignal && FrameTime(rec.taken) <= seconds + kTimeSlack)
-    Put(FrameTime(rec.taken));
+double FrameTime(const Recorder& rec, long long n) {
+  return static_cast<double>(n) / rec.writer->fps;
 }
 
-bool Ended() {
+// The frames due up to the given moment, each the screen as it stands.
+void PutUntil(Recorder& rec, double seconds) {
+  while (!rec.error && !stopsignal && FrameTime(rec, rec.taken) <= seconds + kTimeSlack)
+    Put(rec, FrameTime(rec, rec.taken));
+}
+
+bool Ended(const Recorder& rec) {
   if (rec.error) escape = true;  // nothing more can be written: let the pass run out
   return rec.error || stopsignal;
 }
 
-void OnCurve(const int*, int samples) {
+void OnCurve(void* context, const int*, int samples) {
+  Recorder& rec = *static_cast<Recorder*>(context);
   ShowProgress(&rec.progress, static_cast<double>(rec.stamps), static_cast<double>(rec.plan.stamps),
                rec.taken);
   ++rec.curves;
   rec.samples = samples;
   rec.stampsincurve = 0;
-  if (Ended()) return;
+  if (Ended(rec)) return;
   if (rec.writer->fps > 0) {
-    PutUntil(Now());
+    PutUntil(rec, Now(rec));
   } else if (rec.taken == 0 || rec.sinceframe >= rec.plan.stampsperframe) {
-    Put(Now());
+    Put(rec, Now(rec));
   }
-  Ended();
+  Ended(rec);
 }
 
-void OnStamp() {
+void OnStamp(void* context) {
+  Recorder& rec = *static_cast<Recorder*>(context);
   ++rec.stamps;
   ++rec.stampsincurve;
   ++rec.sinceframe;
   rec.changed = true;
-  if (rec.writer->fps > 0 && !Ended()) PutUntil(Now());
-  Ended();
+  if (rec.writer->fps > 0 && !Ended(rec)) PutUntil(rec, Now(rec));
+  Ended(rec);
 }
 
 // The finished screen, held from the end of the pass for a second: a frame of its own for a
 // writer of curve starts, as many as fall in that second for one of a steady rate.
-void Hold(double end) {
-  if (rec.writer->fps == 0) return Put(Now());
-  while (!rec.error && !stopsignal && FrameTime(rec.taken) < end - kTimeSlack)
-    Put(FrameTime(rec.taken));
+void Hold(Recorder& rec, double end) {
+  if (rec.writer->fps == 0) return Put(rec, Now(rec));
+  while (!rec.error && !stopsignal && FrameTime(rec, rec.taken) < end - kTimeSlack)
+    Put(rec, FrameTime(rec, rec.taken));
 }
 
 // The screen as it stands stays while the pen rests: a frame of its own at the rest's start for
 // a writer of curve starts, every frame that falls in the rest for one of a steady rate.
-void OnRest(double seconds) {
-  if (Ended()) return;
+void OnRest(void* context, double seconds) {
+  Recorder& rec = *static_cast<Recorder*>(context);
+  if (Ended(rec)) return;
   if (rec.writer->fps == 0) {
-    if (rec.taken == 0 || rec.sinceframe > 0) Put(Now());
+    if (rec.taken == 0 || rec.sinceframe > 0) Put(rec, Now(rec));
   } else {
-    PutUntil(Now());
+    PutUntil(rec, Now(rec));
   }
   rec.rested += seconds;
-  if (rec.writer->fps > 0 && !Ended()) PutUntil(Now());
-  Ended();
+  if (rec.writer->fps > 0 && !Ended(rec)) PutUntil(rec, Now(rec));
+  Ended(rec);
 }
 
 // The line that says what was made. A finished recording is worth more than it: a report that
 // cannot be written fails the run, but the file is kept, and that is said.
-void Report(long long count, const char* what, std::size_t bytes) {
+void Report(Recorder& rec, long long count, const char* what, std::size_t bytes) {
   std::printf("inkstrip: recorded %s: %lld %s, %dx%d, %zu KB\n", Quoted(rec.path).c_str(), count,
               what, rec.shape.width, rec.shape.height, (bytes + 512) / 1024);
   rec.unreported = !StdoutWritten();
 }
 
-int Recorded(DescriptorSink* sink) {
+int Recorded(Recorder& rec, DescriptorSink* sink) {
   if (const int err = rec.writer->begin(sink, rec.shape)) return err;
   Mode recording;
+  recording.context = &rec;
   recording.curvestart = OnCurve;
   recording.stampmade = OnStamp;
-  recording.scroll = rec.plan.scroll;
+  if (rec.plan.scroll)
+    recording.scroll = [](void* c, int pixels) { static_cast<Recorder*>(c)->plan.scroll(pixels); };
   recording.rest = OnRest;
   recording.ink = rec.plan.inkpen;
   RunIn(recording, rec.pass);
   int frames = 0;
   if (rec.taken > 0 && !rec.error && !stopsignal) {
-    const double end = Now() + rec.plan.hold;
-    Hold(end);
+    const double end = Now(rec) + rec.plan.hold;
+    Hold(rec, end);
     if (!rec.error && !stopsignal) rec.error = rec.writer->finish(end, &frames);
   }
   EndProgress(&rec.progress);
   if (stopsignal) return ECANCELED;
   if (rec.error) return rec.error;
   if (rec.taken == 0) return EIO;
-  Report(frames, "frames", sink->total);
+  Report(rec, frames, "frames", sink->total);
   return 0;
 }
 
 // Memory that runs out part way ends it like a failed write, so the private file goes too.
-int Write(DescriptorSink* sink, void*) {
+int Write(DescriptorSink* sink, void* context) {
+  Recorder& rec = *static_cast<Recorder*>(context);
   int err = 0;
   try {
-    err = Recorded(sink);
+    err = Recorded(rec, sink);
   } catch (const std::bad_alloc&) {
     err = ENOMEM;
   }
@@ -261,7 +268,7 @@ int Write(DescriptorSink* sink, void*) {
 
 // The pen's ink on its sprite: the box it fills, whose middle is the line's centre and whose
 // width the line's, for the ball and the text's disc alike.
-void MeasurePen(SvgPass* svg) {
+void MeasurePen(Recorder& rec, SvgPass* svg) {
   const int mask = bitmap_mask_color(ball);
   int left = ball->w, top = ball->h, right = -1, bottom = -1;
   for (int y = 0; y < ball->h; ++y)
@@ -277,12 +284,15 @@ void MeasurePen(SvgPass* svg) {
 }
 
 // How far the strip has moved since the pass began, in pixels of the drawing.
-double StripNow() { return static_cast<double>(StripMoved(stripmoves) - rec.origin); }
+double StripNow(const Recorder& rec) {
+  return static_cast<double>(StripMoved(stripmoves) - rec.origin);
+}
 
 // Each curve goes down on the strip where its stamps land: a word's points are drawn as far left
 // as the strip has moved since the word began, so on the strip they lie that far right of where
 // the strip stood then.
-void OnSvgCurve(const int* points, int samples) {
+void OnSvgCurve(void* context, const int* points, int samples) {
+  Recorder& rec = *static_cast<Recorder*>(context);
   ++rec.curves;
   rec.samples = samples;
   rec.stampsincurve = 0;
@@ -294,19 +304,20 @@ void OnSvgCurve(const int* points, int samples) {
     c.p[i + 1] = points[i + 1] + rec.pendy;
   }
   c.samples = samples;
-  c.start = c.end = Now();
+  c.start = c.end = Now(rec);
   rec.svg.curves.push_back(c);
-  rec.svg.strip.push_back({c.start, StripNow()});
+  rec.svg.strip.push_back({c.start, StripNow(rec)});
 }
 
-void OnSvgStamp() {
+void OnSvgStamp(void* context) {
+  Recorder& rec = *static_cast<Recorder*>(context);
   ++rec.stamps;
   ++rec.stampsincurve;
-  if (!rec.svg.curves.empty()) rec.svg.curves.back().end = Now();
+  if (!rec.svg.curves.empty()) rec.svg.curves.back().end = Now(rec);
 }
 
 // The picture is the frames' size, shown at half of it with --half: a vector needs no halving.
-void FrameSvg(SvgPass* svg) {
+void FrameSvg(const Recorder& rec, SvgPass* svg) {
   svg->width = rec.plan.half ? screen->w : rec.shape.width;
   svg->height = rec.plan.half ? screen->h : rec.shape.height;
   svg->shownw = rec.shape.width;
@@ -321,27 +332,28 @@ void FrameSvg(SvgPass* svg) {
 
 // The pass's curves as they are drawn, then the document whole: it is written only once the
 // pass is over, as it is small.
-int SvgRecorded(DescriptorSink* sink) {
+int SvgRecorded(Recorder& rec, DescriptorSink* sink) {
   rec.origin = StripMoved(stripmoves);
-  FrameSvg(&rec.svg);
-  MeasurePen(&rec.svg);
+  FrameSvg(rec, &rec.svg);
+  MeasurePen(rec, &rec.svg);
   Mode recording;
+  recording.context = &rec;
   recording.curvestart = OnSvgCurve;
   recording.stampmade = OnSvgStamp;
   RunIn(recording, rec.pass);
   if (stopsignal) return ECANCELED;
   if (rec.svg.curves.empty()) return EIO;
-  rec.svg.end = Now();
-  rec.svg.strip.push_back({rec.svg.end, StripNow()});
+  rec.svg.end = Now(rec);
+  rec.svg.strip.push_back({rec.svg.end, StripNow(rec)});
   const std::string document = SvgDocument(rec.svg);
   if (!PutBytes(sink, document.data(), document.size())) return sink->error;
-  Report(rec.curves, "curves", sink->total);
+  Report(rec, rec.curves, "curves", sink->total);
   return 0;
 }
 
-int WriteSvg(DescriptorSink* sink, void*) {
+int WriteSvg(DescriptorSink* sink, void* context) {
   try {
-    return SvgRecorded(sink);
+    return SvgRecorded(*static_cast<Recorder*>(context), sink);
   } catch (const std::bad_alloc&) {
     return ENOMEM;
   }
@@ -361,7 +373,7 @@ const FrameWriter& WriterFor(RecordKind kind) {
 }
 
 bool Recording(const Pass& pass, const std::string& path, const RecordPlan& plan) {
-  rec = Recorder();
+  Recorder rec;
   rec.plan = plan;
   rec.path = path;
   rec.pass = pass;
@@ -379,7 +391,7 @@ bool Recording(const Pass& pass, const std::string& path, const RecordPlan& plan
   StopAtOnce(false);  // from here on there is a file to remove first
   if (!svg) rec.progress = StartProgress(STDERR_FILENO);
   if (!plan.waiting.empty()) SayWaiting(rec.progress, plan.waiting);
-  const bool saved = SaveWhole(path.c_str(), svg ? WriteSvg : Write, nullptr);
+  const bool saved = SaveWhole(path.c_str(), svg ? WriteSvg : Write, &rec);
   EndProgress(&rec.progress);
   if (!saved) return false;
   if (rec.unreported)

@@ -545,14 +545,15 @@ int AwaitEncoder(std::unique_lock<std::mutex>* held, bool finishing, AVFrame** p
 }
 
 // The screen into the picture a band of rows at a time, so its RGB is never whole in memory.
-int Convert(Encoding* e, RowMaker rows, AVFrame* picture) {
+int Convert(Encoding* e, RowMaker rows, void* context, AVFrame* picture) {
   const int width = e->shape.width;
   const int stride[1] = {width * static_cast<int>(sizeof(Pixel))};
   const std::uint8_t* from[1] = {reinterpret_cast<const std::uint8_t*>(e->band.data())};
   for (int top = 0; top < e->shape.height; top += kBandRows) {
     if (stopsignal) return ECANCELED;
     const int n = std::min(kBandRows, e->shape.height - top);
-    for (int y = 0; y < n; ++y) rows(top + y, &e->band[static_cast<std::size_t>(y) * width]);
+    for (int y = 0; y < n; ++y)
+      rows(context, top + y, &e->band[static_cast<std::size_t>(y) * width]);
     if (av.sws_scale(e->scale, from, stride, top, n, picture->data, picture->linesize) < 0)
       return ENOMEM;
   }
@@ -560,14 +561,14 @@ int Convert(Encoding* e, RowMaker rows, AVFrame* picture) {
 }
 
 // A changed screen is converted into a free picture; an unchanged one is the last picture again.
-int PutRows(RowMaker rows, double) {
+int PutRows(RowMaker rows, void* context, double) {
   Encoding* e = current.get();
   std::unique_lock<std::mutex> held(e->lock);
   AVFrame* picture = nullptr;
   if (const int err = AwaitEncoder(&held, false, rows ? &picture : nullptr)) return err;
   if (rows) {
     held.unlock();
-    if (const int err = Convert(e, rows, picture)) return err;
+    if (const int err = Convert(e, rows, context, picture)) return err;
     held.lock();
     e->last = picture;
   }

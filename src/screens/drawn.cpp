@@ -11,12 +11,13 @@
 
 namespace {
 
+// Allegro calls a bitmap's drawing functions with no context, through a table that bitmaps made
+// within the screen share with it and may keep after it is no longer watched: the table and the
+// functions it wraps stay for the program's life, and the notes of the one screen watched are
+// reached from here while it is.
 GFX_VTABLE noting;  // the screen's own functions, with the drawing ones wrapped
 GFX_VTABLE* plain;  // the screen's own functions
-BITMAP* watched = nullptr;
-StripArea areas[kDrawnAreas];
-int count = 0;
-bool all = false;
+Drawn* noted = nullptr;
 
 long long Area(const StripArea& a) { return (a.x1 - a.x0) * static_cast<long long>(a.y1 - a.y0); }
 
@@ -28,7 +29,9 @@ bool Meet(const StripArea& a, const StripArea& b) {
   return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
-void Add(const StripArea& a) {
+void Add(Drawn* n, const StripArea& a) {
+  StripArea* areas = n->areas;
+  int& count = n->count;
   for (int i = 0; i < count; ++i)
     if (Meet(areas[i], a)) {
       areas[i] = Joined(areas[i], a);
@@ -49,8 +52,9 @@ void Add(const StripArea& a) {
 
 // A rectangle of bmp, which is the watched screen or a bitmap within it.
 void Noted(BITMAP* bmp, int x, int y, int w, int h) {
-  if (!watched || bmp->vtable != &noting || w <= 0 || h <= 0) return;
-  NoteDrawn(x + bmp->x_ofs - watched->x_ofs, y + bmp->y_ofs - watched->y_ofs, w, h);
+  if (!noted || bmp->vtable != &noting || w <= 0 || h <= 0) return;
+  const BITMAP* watched = noted->watched;
+  NoteDrawn(noted, x + bmp->x_ofs - watched->x_ofs, y + bmp->y_ofs - watched->y_ofs, w, h);
 }
 
 void NotedCorners(BITMAP* bmp, int x1, int y1, int x2, int y2) {
@@ -139,38 +143,40 @@ void Wrap() {
 
 }  // namespace
 
-void NoteDrawing(BITMAP* bmp) {
-  if (watched) watched->vtable = plain;
-  watched = bmp;
-  count = 0;
+void NoteDrawing(Drawn* notes, BITMAP* bmp) {
+  if (notes->watched) notes->watched->vtable = plain;
+  notes->watched = bmp;
+  notes->count = 0;
+  noted = bmp ? notes : nullptr;
   if (!bmp) return;
   plain = bmp->vtable;
   noting = *plain;
   Wrap();
   bmp->vtable = &noting;
-  NoteAllDrawn();
+  NoteAllDrawn(notes);
 }
 
 // Rectangles are clipped to the screen first: the pen's stamps run off its edges.
-void NoteDrawn(int x, int y, int w, int h) {
+void NoteDrawn(Drawn* notes, int x, int y, int w, int h) {
+  const BITMAP* watched = notes->watched;
   if (!watched) return;
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, watched->w), y1 = std::min(y + h, watched->h);
   if (x0 >= x1 || y0 >= y1) return;
-  Add({x0 + shifted, x1 + shifted, y0, y1});
+  Add(notes, {x0 + shifted, x1 + shifted, y0, y1});
 }
 
-void NoteAllDrawn() { all = true; }
+void NoteAllDrawn(Drawn* notes) { notes->all = true; }
 
-int TakeDrawn(StripArea out[kDrawnAreas]) {
-  int given = count;
-  if (all && watched) {
-    out[0] = {shifted, shifted + watched->w, 0, watched->h};
+int TakeDrawn(Drawn* notes, StripArea out[kDrawnAreas]) {
+  int given = notes->count;
+  if (notes->all && notes->watched) {
+    out[0] = {shifted, shifted + notes->watched->w, 0, notes->watched->h};
     given = 1;
   } else {
-    std::copy(areas, areas + count, out);
+    std::copy(notes->areas, notes->areas + notes->count, out);
   }
-  all = false;
-  count = 0;
+  notes->all = false;
+  notes->count = 0;
   return given;
 }

@@ -11,19 +11,28 @@ struct StripArea {
   int y0, y1;
 };
 
-// From now on every drawing on bmp, or on a bitmap within it, is noted, until it is called again
-// (with nullptr: nothing is). The sheet's own moves are not drawings: they leave the strip as it
-// was. Call it with nullptr before bmp is destroyed.
-void NoteDrawing(BITMAP* bmp);
+constexpr int kDrawnAreas = 8;  // areas kept between two showings
+
+// What has been drawn on a watched screen since it was last shown. The showing owns it.
+struct Drawn {
+  BITMAP* watched = nullptr;
+  StripArea areas[kDrawnAreas];
+  int count = 0;
+  bool all = false;
+};
+
+// From now on every drawing on bmp, or on a bitmap within it, is noted in notes, until it is
+// called again (with nullptr: nothing is). The sheet's own moves are not drawings: they leave the
+// strip as it was. Call it with nullptr before bmp or notes is destroyed. One screen at a time is
+// watched.
+void NoteDrawing(Drawn* notes, BITMAP* bmp);
 
 // A drawing made some other way: a rectangle of the screen, in screen coordinates.
-void NoteDrawn(int x, int y, int w, int h);
+void NoteDrawn(Drawn* notes, int x, int y, int w, int h);
 
 // Everything drawn so far: a drawing that cannot be placed, or the screen started again.
-void NoteAllDrawn();
-
-constexpr int kDrawnAreas = 8;  // areas kept between two showings
+void NoteAllDrawn(Drawn* notes);
 
 // Gives the areas that together cover everything drawn since the last call, and forgets them.
 // Returns how many.
-int TakeDrawn(StripArea out[kDrawnAreas]);
+int TakeDrawn(Drawn* notes, StripArea out[kDrawnAreas]);

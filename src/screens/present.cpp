@@ -30,7 +30,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = Showing::Clock;
 
 constexpr int kFallbackHz = 60;  // display frames a second when the display does not say
 // Twice the frames a second a paced pen needs to be seen moving smoothly; more is only spent.
@@ -38,64 +38,41 @@ constexpr int kMostHz = 30;
 constexpr int kShowingShare = 3;  // showing takes at most one part in this of the time
 constexpr int kBandRows = 64;     // rows of the picture made between looks at a signal
 
-Display* x = nullptr;
-Window win = 0;
-bool own = false;  // a window of our own rather than a given one
-bool takeinput = false;
-bool gone = false;
-bool mapped = false;  // unmapped, as an iconified window or a screensaver's between blankings
-Atom closing = 0;     // the window manager's close button
-GC gc = nullptr;
-Visual* visual = nullptr;
-int depth = 0;
-int winw = 0, winh = 0;
-
-Box box{};                     // where the picture stands in the window
-View view{};                   // how the strip stands in the picture now shown
-const BITMAP* made = nullptr;  // the screen the picture is made from
-int madew = 0, madeh = 0;
-bool whole = true;  // the whole window is to be made again: shown first, resized or uncovered
-
-Clock::duration frame{0};
-Clock::duration showing{0};  // what the last showing took
-Clock::time_point shown{};   // the clock's epoch: long ago
-bool pending = false;        // the screen changed since it was last shown
-
-bool Connect(const std::string& what) {
+bool Connect(Showing* s, const std::string& what) {
   IgnoreWindowErrors();
-  x = XOpenDisplay(nullptr);
-  if (!x) Say(what, WhyNoDisplay(std::getenv("DISPLAY"), kXSocketDir));
-  return x != nullptr;
+  s->x = XOpenDisplay(nullptr);
+  if (!s->x) Say(what, WhyNoDisplay(std::getenv("DISPLAY"), kXSocketDir));
+  return s->x != nullptr;
 }
 
 bool SameBox(const Box& a, const Box& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-Box MonitorUnderPointer() {
+Box MonitorUnderPointer(Display* x) {
   Box found{};
   ::MonitorUnderPointer(x, &found.x, &found.y, &found.w, &found.h);
   return found;
 }
 
-void AskFullScreen() {
-  const Atom full = XInternAtom(x, "_NET_WM_STATE_FULLSCREEN", False);
-  XChangeProperty(x, win, XInternAtom(x, "_NET_WM_STATE", False), XA_ATOM, 32, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(&full), 1);
+void AskFullScreen(const Showing& s) {
+  const Atom full = XInternAtom(s.x, "_NET_WM_STATE_FULLSCREEN", False);
+  XChangeProperty(s.x, s.win, XInternAtom(s.x, "_NET_WM_STATE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&full), 1);
 }
 
-void HideCursor() {
+void HideCursor(const Showing& s) {
   static char none[1] = {0};
-  const Pixmap blank = XCreateBitmapFromData(x, win, none, 1, 1);
+  const Pixmap blank = XCreateBitmapFromData(s.x, s.win, none, 1, 1);
   XColor black{};
-  const Cursor cursor = XCreatePixmapCursor(x, blank, blank, &black, &black, 0, 0);
-  XDefineCursor(x, win, cursor);
-  XFreeCursor(x, cursor);
-  XFreePixmap(x, blank);
+  const Cursor cursor = XCreatePixmapCursor(s.x, blank, blank, &black, &black, 0, 0);
+  XDefineCursor(s.x, s.win, cursor);
+  XFreeCursor(s.x, cursor);
+  XFreePixmap(s.x, blank);
 }
 
 // The paper as a pixel of the window's visual: what lies outside the picture.
-unsigned long PaperPixel() {
+unsigned long PaperPixel(const Visual* visual) {
   Pixels p;
   p.red = visual->red_mask;
   p.green = visual->green_mask;
@@ -104,7 +81,7 @@ unsigned long PaperPixel() {
 }
 
 // Where the window is asked to stand, before any window manager has its say.
-void HintPlace(const Box& at) {
+void HintPlace(const Showing& s, const Box& at) {
   XSizeHints* size = XAllocSizeHints();
   XWMHints* wm = XAllocWMHints();
   if (size) {
@@ -113,74 +90,74 @@ void HintPlace(const Box& at) {
     size->y = at.y;
     size->width = at.w;
     size->height = at.h;
-    XSetWMNormalHints(x, win, size);
+    XSetWMNormalHints(s.x, s.win, size);
     XFree(size);
   }
   if (wm) {
     wm->flags = InputHint | StateHint;
     wm->input = True;
     wm->initial_state = NormalState;
-    XSetWMHints(x, win, wm);
+    XSetWMHints(s.x, s.win, wm);
     XFree(wm);
   }
 }
 
 // A full screen covers the monitor under the pointer from the start, so that it is whole under
 // no window manager at all; with one, it is also asked for as an EWMH full screen.
-bool OpenOwnWindow(bool windowed) {
-  const int s = DefaultScreen(x);
-  const Box monitor = MonitorUnderPointer();
+bool OpenOwnWindow(Showing* s, bool windowed) {
+  Display* x = s->x;
+  const int number = DefaultScreen(x);
+  const Box monitor = MonitorUnderPointer(x);
   Box at = monitor;
   if (windowed)
     at = {monitor.x + (monitor.w - kScreenW) / 2, monitor.y + (monitor.h - kScreenH) / 2, kScreenW,
           kScreenH};
-  visual = DefaultVisual(x, s);
-  depth = DefaultDepth(x, s);
+  s->visual = DefaultVisual(x, number);
+  s->depth = DefaultDepth(x, number);
   XSetWindowAttributes a{};
-  a.background_pixel = PaperPixel();
+  a.background_pixel = PaperPixel(s->visual);
   a.event_mask = ExposureMask | StructureNotifyMask | ButtonPressMask | KeyPressMask;
-  win = XCreateWindow(x, RootWindow(x, s), at.x, at.y, at.w, at.h, 0, CopyFromParent, InputOutput,
-                      CopyFromParent, CWBackPixel | CWEventMask, &a);
-  winw = at.w;
-  winh = at.h;
-  own = true;
-  takeinput = true;
-  NameWindow(x, win);
-  closing = XInternAtom(x, "WM_DELETE_WINDOW", False);
-  XSetWMProtocols(x, win, &closing, 1);
-  HintPlace(at);
+  s->win = XCreateWindow(x, RootWindow(x, number), at.x, at.y, at.w, at.h, 0, CopyFromParent,
+                         InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &a);
+  s->winw = at.w;
+  s->winh = at.h;
+  s->own = true;
+  NameWindow(x, s->win);
+  s->closing = XInternAtom(x, "WM_DELETE_WINDOW", False);
+  XSetWMProtocols(x, s->win, &s->closing, 1);
+  HintPlace(*s, at);
   if (!windowed) {
-    AskFullScreen();
-    HideCursor();
+    AskFullScreen(*s);
+    HideCursor(*s);
   }
-  XMapRaised(x, win);
+  XMapRaised(x, s->win);
   return true;
 }
 
 // Watched before anything else, so that its end cannot slip by unseen. Its owner keeps its input.
-bool TakeGivenWindow(unsigned long id, const std::string& what) {
-  win = static_cast<Window>(id);
-  XSelectInput(x, win, StructureNotifyMask | ExposureMask);
+bool TakeGivenWindow(Showing* s, unsigned long id, const std::string& what) {
+  s->win = static_cast<Window>(id);
+  XSelectInput(s->x, s->win, StructureNotifyMask | ExposureMask);
   XWindowAttributes a;
-  if (!XGetWindowAttributes(x, win, &a)) {
+  if (!XGetWindowAttributes(s->x, s->win, &a)) {
     Say(what, "there is no such window");
     return false;
   }
-  visual = a.visual;
-  depth = a.depth;
-  mapped = a.map_state != IsUnmapped;
-  winw = a.width;
-  winh = a.height;
+  s->visual = a.visual;
+  s->depth = a.depth;
+  s->mapped = a.map_state != IsUnmapped;
+  s->winw = a.width;
+  s->winh = a.height;
   return true;
 }
 
-bool TrueColour(const std::string& what) {
+bool TrueColour(const Visual* visual, const std::string& what) {
   if (visual && (visual->c_class == TrueColor || visual->c_class == DirectColor)) return true;
   Say(what, "its visual has no true colour, which the writing needs");
   return false;
 }
 
-void TakeFrameRate() {
+Clock::duration FrameTime(Display* x) {
   int hz = kFallbackHz;
   int event = 0, error = 0;
   if (XRRQueryExtension(x, &event, &error)) {
@@ -190,117 +167,122 @@ void TakeFrameRate() {
       XRRFreeScreenConfigInfo(c);
     }
   }
-  frame = std::chrono::duration_cast<Clock::duration>(
+  return std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / std::min(hz, kMostHz)));
 }
 
-void TakeEvent(XEvent& e) {
+void TakeEvent(Showing* s, XEvent& e) {
   switch (e.type) {
     case Expose:
     case GraphicsExpose:  // the server could not move part of the picture: it was covered
-      whole = true;
-      pending = true;
+      s->whole = true;
+      s->pending = true;
       break;
     case ConfigureNotify:
-      if (e.xconfigure.window != win) break;
-      winw = e.xconfigure.width;
-      winh = e.xconfigure.height;
-      pending = true;
+      if (e.xconfigure.window != s->win) break;
+      s->winw = e.xconfigure.width;
+      s->winh = e.xconfigure.height;
+      s->pending = true;
       break;
     case MapNotify:
-      mapped = e.xmap.window == win || mapped;
+      s->mapped = e.xmap.window == s->win || s->mapped;
       break;
     case UnmapNotify:
-      mapped = mapped && e.xunmap.window != win;
+      s->mapped = s->mapped && e.xunmap.window != s->win;
       break;
     case DestroyNotify:
-      if (e.xdestroywindow.window == win) gone = true;
+      if (e.xdestroywindow.window == s->win) s->gone = true;
       break;
     case ButtonPress:
-      if (takeinput) pressed = 1;
+      if (s->own) pressed = 1;
       break;
     case KeyPress:
-      if (takeinput && XLookupKeysym(&e.xkey, 0) == XK_Escape) quitasked = 1;
+      if (s->own && XLookupKeysym(&e.xkey, 0) == XK_Escape) quitasked = 1;
       break;
     case ClientMessage:
-      if (takeinput && static_cast<Atom>(e.xclient.data.l[0]) == closing) quitasked = 1;
+      if (s->own && static_cast<Atom>(e.xclient.data.l[0]) == s->closing) quitasked = 1;
       break;
   }
 }
 
-void ReadEvents() {
-  while (XPending(x)) {
+void ReadEvents(Showing* s) {
+  while (XPending(s->x)) {
     XEvent e;
-    XNextEvent(x, &e);
-    TakeEvent(e);
+    XNextEvent(s->x, &e);
+    TakeEvent(s, e);
   }
-  if (gone) quitasked = 1;
+  if (s->gone) quitasked = 1;
 }
 
 // The picture's place and its image follow the window's size and the screen's. Without memory
 // for the image the window stays black until its next size.
-void Relayout() {
-  const Box b = Letterbox(screen->w, screen->h, winw, winh);
-  if (made == screen && madew == screen->w && madeh == screen->h && SameBox(b, box)) return;
-  made = screen;
-  madew = screen->w;
-  madeh = screen->h;
-  box = b;
-  whole = true;
-  if (box.w > 0 && !MakeSurface(x, visual, depth, box.w, box.h)) box = {0, 0, 0, 0};
+void Relayout(Showing* s) {
+  const Box b = Letterbox(screen->w, screen->h, s->winw, s->winh);
+  if (s->made == screen && s->madew == screen->w && s->madeh == screen->h && SameBox(b, s->box))
+    return;
+  s->made = screen;
+  s->madew = screen->w;
+  s->madeh = screen->h;
+  s->box = b;
+  s->whole = true;
+  if (s->box.w > 0 && !MakeSurface(&s->surface, s->x, s->visual, s->depth, s->box.w, s->box.h))
+    s->box = {0, 0, 0, 0};
 }
 
 // A window resized to another shape than the screen's shows the paper beside the picture.
-void FillBars() {
-  XSetForeground(x, gc, PaperPixel());
-  XFillRectangle(x, win, gc, 0, 0, winw, box.y);
-  XFillRectangle(x, win, gc, 0, box.y + box.h, winw, winh - box.y - box.h);
-  XFillRectangle(x, win, gc, 0, box.y, box.x, box.h);
-  XFillRectangle(x, win, gc, box.x + box.w, box.y, winw - box.x - box.w, box.h);
+void FillBars(const Showing& s) {
+  const Box& box = s.box;
+  XSetForeground(s.x, s.gc, PaperPixel(s.visual));
+  XFillRectangle(s.x, s.win, s.gc, 0, 0, s.winw, box.y);
+  XFillRectangle(s.x, s.win, s.gc, 0, box.y + box.h, s.winw, s.winh - box.y - box.h);
+  XFillRectangle(s.x, s.win, s.gc, 0, box.y, box.x, box.h);
+  XFillRectangle(s.x, s.win, s.gc, box.x + box.w, box.y, s.winw - box.x - box.w, box.h);
 }
 
 // A band of rows at a time, given up when a stop signal comes, as the program then ends: a 4K
 // picture made whole takes tens of milliseconds on a busy machine.
-void MakeAgain(const Box& r) {
+void MakeAgain(Showing* s, const Box& r) {
   for (int y = r.y; y < r.y + r.h && !stopsignal; y += kBandRows) {
     const Box band{r.x, y, r.w, std::min(kBandRows, r.y + r.h - y)};
-    DrawPicture(screen, view, band, SurfacePixels());
-    PutSurface(x, win, gc, band, box.x, box.y);
+    DrawPicture(screen, s->view, band, SurfacePixels(s->surface));
+    PutSurface(&s->surface, s->x, s->win, s->gc, band, s->box.x, s->box.y);
   }
 }
 
 // What the picture already shows is moved left by the server as far as the strip has moved,
 // scaled; the columns that come into view, and every area drawn since, are made again.
-void ShowFrame() {
-  Relayout();
+void ShowFrame(Showing* s) {
+  Relayout(s);
   StripArea drawn[kDrawnAreas];
-  const int areas = TakeDrawn(drawn);
-  if (box.w <= 0) return FillBars();
+  const int areas = TakeDrawn(&s->drawn, drawn);
+  const Box& box = s->box;
+  if (box.w <= 0) return FillBars(*s);
   const View now = ViewAt(Scale(box, screen->w, screen->h), shifted);
   const Update u =
-      whole ? WholeUpdate(box.w, box.h) : PlanUpdate(view, now, drawn, areas, box.w, box.h);
-  AwaitSurface(x);
-  if (u.whole) FillBars();
+      s->whole ? WholeUpdate(box.w, box.h) : PlanUpdate(s->view, now, drawn, areas, box.w, box.h);
+  AwaitSurface(&s->surface, s->x);
+  if (u.whole) FillBars(*s);
   if (u.moved > 0)
-    XCopyArea(x, win, win, gc, box.x + u.moved, box.y, box.w - u.moved, box.h, box.x, box.y);
-  view = now;
-  whole = false;
-  for (int i = 0; i < u.count; ++i) MakeAgain(u.made[i]);
+    XCopyArea(s->x, s->win, s->win, s->gc, box.x + u.moved, box.y, box.w - u.moved, box.h, box.x,
+              box.y);
+  s->view = now;
+  s->whole = false;
+  for (int i = 0; i < u.count; ++i) MakeAgain(s, u.made[i]);
 }
 
 // At most once a display frame, and never more than a third of the time: where showing is slow
 // the writing goes on at its pace and is shown less often. A window seen destroyed is drawn
 // into no more, and one unmapped is not drawn into until it is mapped again, when its exposure
 // has it made whole. Once a stop signal has come nothing more is shown: the program is ending.
-void ShowIfDue() {
-  if (!pending || gone || !mapped || stopsignal) return;
+void ShowIfDue(Showing* s) {
+  if (!s->pending || s->gone || !s->mapped || stopsignal) return;
   const Clock::time_point now = Clock::now();
-  if (now - shown < std::max(frame, kShowingShare * showing)) return;
-  ShowFrame();
-  XFlush(x);
-  shown = now;
-  showing = Clock::now() - now;
-  pending = false;
+  if (now - s->shown < std::max(s->frame, kShowingShare * s->took)) return;
+  ShowFrame(s);
+  XFlush(s->x);
+  s->shown = now;
+  s->took = Clock::now() - now;
+  s->pending = false;
 }
 
 // The window in $XSCREENSAVER_WINDOW, or 0 when there is none: the root window then.
@@ -324,61 +306,46 @@ std::string WhatFails(const Stage& stage, unsigned long given) {
 
 bool TakesInput(const Stage& stage) { return !stage.root && stage.window == 0; }
 
-bool StartShowing(const Stage& stage) {
-  gone = false;
-  mapped = false;
-  pending = true;
-  whole = true;
-  made = nullptr;
-  box = {0, 0, 0, 0};
-  shown = Clock::time_point{};
+bool StartShowing(const Stage& stage, Showing* s) {
   unsigned long given = stage.window;
   if (stage.root && !ScreensaverWindow(&given)) return false;
   const std::string what = WhatFails(stage, given);
-  if (!Connect(what)) return false;
+  if (!Connect(s, what)) return false;
   EndOnLostConnection();
-  if (stage.root && !given) given = DefaultRootWindow(x);
-  const bool opened = given ? TakeGivenWindow(given, what) : OpenOwnWindow(stage.windowed);
-  if (!opened || !TrueColour(what)) return false;
-  gc = XCreateGC(x, win, 0, nullptr);
-  TakeFrameRate();
-  NoteDrawing(screen);
-  XFlush(x);
+  if (stage.root && !given) given = DefaultRootWindow(s->x);
+  const bool opened = given ? TakeGivenWindow(s, given, what) : OpenOwnWindow(s, stage.windowed);
+  if (!opened || !TrueColour(s->visual, what)) return false;
+  s->gc = XCreateGC(s->x, s->win, 0, nullptr);
+  s->frame = FrameTime(s->x);
+  NoteDrawing(&s->drawn, screen);
+  XFlush(s->x);
   return true;
 }
 
-void StageSize(int* w, int* h) {
-  *w = winw;
-  *h = winh;
+void ShowChanges(Showing* s) {
+  s->pending = true;
+  ShowIfDue(s);
 }
 
-void ShowChanges() {
-  pending = true;
-  ShowIfDue();
+void LookAtWindow(Showing* s) {
+  ReadEvents(s);
+  ShowIfDue(s);
 }
-
-void LookAtWindow() {
-  ReadEvents();
-  ShowIfDue();
-}
-
-bool WindowGone() { return gone; }
 
 // Ended by a signal, the program goes at once: its window, image and connection go with it,
 // rather than after the X server has caught up with all it was sent, which takes a busy server
 // tens of milliseconds at 4K.
-void StopShowing() {
-  NoteDrawing(nullptr);
+void StopShowing(Showing* s) {
+  NoteDrawing(&s->drawn, nullptr);
   if (stopsignal) return;
-  if (x) {
-    DropSurface(x);
-    if (gc) XFreeGC(x, gc);
-    if (own && win) XDestroyWindow(x, win);
-    XCloseDisplay(x);
+  if (s->x) {
+    DropSurface(&s->surface, s->x);
+    if (s->gc) XFreeGC(s->x, s->gc);
+    if (s->own && s->win) XDestroyWindow(s->x, s->win);
+    XCloseDisplay(s->x);
   }
-  x = nullptr;
-  gc = nullptr;
-  win = 0;
-  own = false;
-  takeinput = false;
+  s->x = nullptr;
+  s->gc = nullptr;
+  s->win = 0;
+  s->own = false;
 }

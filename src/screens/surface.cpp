@@ -4,7 +4,6 @@
 #include "surface.h"
 
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -17,66 +16,64 @@ namespace {
 constexpr int kOwnerOnly = 0600;  // permissions of the shared segment
 constexpr int kRowAlignBits = 32;
 
-XImage* image = nullptr;
-XShmSegmentInfo segment{};
-bool shared = false;
-bool inflight = false;  // a shared rectangle was put and may not have been read yet
-
 char* const kNotAttached = reinterpret_cast<char*>(-1);
 
 // A server that cannot reach our memory (over a network) refuses the attach with an error,
 // which only a round trip brings back.
-bool Attach(Display* x) {
+bool Attach(Surface* s, Display* x) {
   const unsigned long before = xerrors;
-  if (!XShmAttach(x, &segment)) return false;
+  if (!XShmAttach(x, &s->segment)) return false;
   XSync(x, False);
   return xerrors == before;
 }
 
-void FreeImage() {
-  if (!image) return;
-  if (shared) image->data = nullptr;  // not ours to free: shmdt has it
-  XDestroyImage(image);
-  image = nullptr;
+void FreeImage(Surface* s) {
+  if (!s->image) return;
+  if (s->shared) s->image->data = nullptr;  // not ours to free: shmdt has it
+  XDestroyImage(s->image);
+  s->image = nullptr;
 }
 
-bool MakeShared(Display* x, Visual* visual, int depth, int w, int h) {
+bool MakeShared(Surface* s, Display* x, Visual* visual, int depth, int w, int h) {
   if (!XShmQueryExtension(x)) return false;
-  image = XShmCreateImage(x, visual, depth, ZPixmap, nullptr, &segment, w, h);
-  if (!image) return false;
-  shared = true;
-  segment.shmid =
-      shmget(IPC_PRIVATE, static_cast<size_t>(image->bytes_per_line) * h, IPC_CREAT | kOwnerOnly);
+  XShmSegmentInfo& segment = s->segment;
+  s->image = XShmCreateImage(x, visual, depth, ZPixmap, nullptr, &segment, w, h);
+  if (!s->image) return false;
+  s->shared = true;
+  segment.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(s->image->bytes_per_line) * h,
+                         IPC_CREAT | kOwnerOnly);
   segment.shmaddr =
       segment.shmid < 0 ? kNotAttached : static_cast<char*>(shmat(segment.shmid, nullptr, 0));
   segment.readOnly = True;
-  image->data = segment.shmaddr;
-  const bool attached = segment.shmaddr != kNotAttached && Attach(x);
+  s->image->data = segment.shmaddr;
+  const bool attached = segment.shmaddr != kNotAttached && Attach(s, x);
   if (segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
   if (attached) return true;
   if (segment.shmaddr != kNotAttached) shmdt(segment.shmaddr);
-  FreeImage();
-  shared = false;
+  FreeImage(s);
+  s->shared = false;
   return false;
 }
 
-bool MakePlain(Display* x, Visual* visual, int depth, int w, int h) {
-  image = XCreateImage(x, visual, depth, ZPixmap, 0, nullptr, w, h, kRowAlignBits, 0);
-  if (!image) return false;
-  image->data = static_cast<char*>(std::malloc(static_cast<size_t>(image->bytes_per_line) * h));
-  if (image->data) return true;
-  FreeImage();
+bool MakePlain(Surface* s, Display* x, Visual* visual, int depth, int w, int h) {
+  s->image = XCreateImage(x, visual, depth, ZPixmap, 0, nullptr, w, h, kRowAlignBits, 0);
+  if (!s->image) return false;
+  s->image->data =
+      static_cast<char*>(std::malloc(static_cast<size_t>(s->image->bytes_per_line) * h));
+  if (s->image->data) return true;
+  FreeImage(s);
   return false;
 }
 
 }  // namespace
 
-bool MakeSurface(Display* x, Visual* visual, int depth, int w, int h) {
-  DropSurface(x);
-  return MakeShared(x, visual, depth, w, h) || MakePlain(x, visual, depth, w, h);
+bool MakeSurface(Surface* s, Display* x, Visual* visual, int depth, int w, int h) {
+  DropSurface(s, x);
+  return MakeShared(s, x, visual, depth, w, h) || MakePlain(s, x, visual, depth, w, h);
 }
 
-Pixels SurfacePixels() {
+Pixels SurfacePixels(const Surface& s) {
+  const XImage* image = s.image;
   Pixels p;
   p.data = image->data;
   p.pitch = image->bytes_per_line;
@@ -88,30 +85,28 @@ Pixels SurfacePixels() {
   return p;
 }
 
-void AwaitSurface(Display* x) {
-  if (inflight) XSync(x, False);
-  inflight = false;
+void AwaitSurface(Surface* s, Display* x) {
+  if (s->inflight) XSync(x, False);
+  s->inflight = false;
 }
 
-void PutSurface(Display* x, Drawable d, GC gc, const Box& r, int left, int top) {
+void PutSurface(Surface* s, Display* x, Drawable d, GC gc, const Box& r, int left, int top) {
   if (r.w <= 0 || r.h <= 0) return;
-  if (shared) {
-    XShmPutImage(x, d, gc, image, r.x, r.y, left + r.x, top + r.y, r.w, r.h, False);
-    inflight = true;
+  if (s->shared) {
+    XShmPutImage(x, d, gc, s->image, r.x, r.y, left + r.x, top + r.y, r.w, r.h, False);
+    s->inflight = true;
   } else {
-    XPutImage(x, d, gc, image, r.x, r.y, left + r.x, top + r.y, r.w, r.h);
+    XPutImage(x, d, gc, s->image, r.x, r.y, left + r.x, top + r.y, r.w, r.h);
   }
 }
 
-bool SurfaceShared() { return shared; }
-
-void DropSurface(Display* x) {
-  if (!image) return;
-  if (shared) {
-    XShmDetach(x, &segment);
-    shmdt(segment.shmaddr);
+void DropSurface(Surface* s, Display* x) {
+  if (!s->image) return;
+  if (s->shared) {
+    XShmDetach(x, &s->segment);
+    shmdt(s->segment.shmaddr);
   }
-  FreeImage();
-  shared = false;
-  inflight = false;
+  FreeImage(s);
+  s->shared = false;
+  s->inflight = false;
 }

@@ -4,23 +4,29 @@
 #pragma once
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
 
 #include "picture.h"
 
-// Makes the image for a picture w x h shown in a window of this visual and depth. False when
-// there is no memory for it.
-bool MakeSurface(Display* x, Visual* visual, int depth, int w, int h);
+// One picture's image, shared with the server or not, owned by the showing that puts it.
+struct Surface {
+  XImage* image = nullptr;
+  XShmSegmentInfo segment{};
+  bool shared = false;
+  bool inflight = false;  // a shared rectangle was put and may not have been read yet
+};
+
+// Makes the image for a picture w x h shown in a window of this visual and depth, in place of
+// the one before. False when there is no memory for it.
+bool MakeSurface(Surface* s, Display* x, Visual* visual, int depth, int w, int h);
 
 // The image's pixels, to be written only after AwaitSurface.
-Pixels SurfacePixels();
+Pixels SurfacePixels(const Surface& s);
 
 // Waits until the server has read every rectangle put, so that the pixels may be written again.
-void AwaitSurface(Display* x);
+void AwaitSurface(Surface* s, Display* x);
 
 // Puts rectangle r of the image at (left + r.x, top + r.y) of the drawable.
-void PutSurface(Display* x, Drawable d, GC gc, const Box& r, int left, int top);
+void PutSurface(Surface* s, Display* x, Drawable d, GC gc, const Box& r, int left, int top);
 
-// Whether the image is shared with the server.
-bool SurfaceShared();
-
-void DropSurface(Display* x);
+void DropSurface(Surface* s, Display* x);

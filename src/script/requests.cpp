@@ -33,7 +33,7 @@ void WatchRequests() {
 }
 
 void PollRequests() {
-  if (mode.requestpoll) mode.requestpoll();
+  if (mode.requestpoll) mode.requestpoll(mode.context);
 }
 
 bool PressSeen() { return pressed || mouse_b != 0; }

@@ -38,7 +38,7 @@ bool Stopped() {
   AwaitCurveTime(SomethingAsked);
   if (!SomethingAsked()) return false;
   escape = true;
-  if (!stopsignal && PressSeen() && mode.pressstart) mode.pressstart();
+  if (!stopsignal && PressSeen() && mode.pressstart) mode.pressstart(mode.context);
   return true;
 }
 
@@ -51,7 +51,7 @@ void ScrollStrip() {
   if (pixels == 0) return;
   rectfill(screen, drawnw - pixels, 0, drawnw - 1, drawnh - 1, paper);
   if (mode.scroll) {
-    mode.scroll(pixels);
+    mode.scroll(mode.context, pixels);
   } else {
     blit(screen, screen, pixels, 0, 0, 0, drawnw - pixels, drawnh);
   }
@@ -71,7 +71,7 @@ void Ink(double x, double y) {
   int touched[4];
   StampInk(screen, *mode.ink, x, y, touched);
   if (mode.inked && touched[2] > 0 && touched[3] > 0)
-    mode.inked(touched[0], touched[1], touched[2], touched[3]);
+    mode.inked(mode.context, touched[0], touched[1], touched[2], touched[3]);
 }
 
 struct CurvePoint {
@@ -111,7 +111,7 @@ void InkAlong(const int points[8], int i, int samples, CurvePoint* last) {
 // the wait short and the rest of the curve is drawn at once, so that it is taken at the next
 // curve's start as before, however slow the pace.
 bool Spread(int next, int samples) {
-  if (mode.stampdrawn) mode.stampdrawn();
+  if (mode.stampdrawn) mode.stampdrawn(mode.context);
   return AwaitStampTime(next, samples, SomethingAsked);
 }
 
@@ -132,7 +132,7 @@ void Bezier(const int points[8], int samples, int hold) {
   samples = std::clamp(samples, 1, kSampleRoom);
   const int moves = samples / kStampsPerScroll;
   hold = mode.still ? moves : std::clamp(hold, 0, moves);
-  if (mode.curvestart) mode.curvestart(points, samples);
+  if (mode.curvestart) mode.curvestart(mode.context, points, samples);
   int sx[kSampleRoom];
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
@@ -152,7 +152,7 @@ void Bezier(const int points[8], int samples, int hold) {
       draw_sprite(screen, ball, sx[i] - WordMoved(), sy[i]);
     }
     ++t;
-    if (mode.stampmade) mode.stampmade();
+    if (mode.stampmade) mode.stampmade(mode.context);
     if (spread) spread = Spread(i + 1, samples);
   }
 }
@@ -161,10 +161,10 @@ bool Pause(double seconds) {
   if (escape) return false;
   if (seconds <= 0) return true;
   if (mode.rest) {
-    mode.rest(seconds);
+    mode.rest(mode.context, seconds);
     return !escape;
   }
-  if (mode.stampdrawn) mode.stampdrawn();
+  if (mode.stampdrawn) mode.stampdrawn(mode.context);
   const auto end = PaceClock::now() + std::chrono::duration_cast<PaceClock::duration>(
                                           std::chrono::duration<double>(seconds));
   return SleepUntil(end, SomethingAsked) && !SomethingAsked();
