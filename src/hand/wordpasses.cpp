@@ -27,12 +27,12 @@ void SayLeftOut(WordsRun* run, const std::string& text) {
 void WriteLine(WordsRun* run, const std::string& line) {
   SayLeftOut(run, line);
   if (run->page && Blank(line)) {
-    TakeText(&run->sheet, "");
+    TakeLine(&run->sheet, "");
     WritePage(&run->sheet, true);
   } else if (!Inked(line, *run->font)) {
     Say("skipped " + Quoted(line), "the font has no strokes for any of its characters");
   } else if (run->page) {
-    TakeText(&run->sheet, line);
+    TakeLine(&run->sheet, line);
     WritePage(&run->sheet, true);
   } else {
     WriteLineOnce(&run->hand, line, *run->font, ball->w, ball->h, run->style);
