@@ -156,13 +156,13 @@ command_lines_taken() {
   takes $base ${arg//%/$root/usr/share/inkstrip/ball4.bmp} || return 1
   choices_taken "$config" "$base"
 }
-# Each choice of a list, the words typed in and the file of words, each after the command; a
-# screensaver user chooses the words, their size, the ink and the paper.
+# Each choice of a list or a checkbox, the words typed in and the file of words, each after the
+# command; a screensaver user chooses the words, their size, the ink, the paper and the layout.
 choices_taken() {
   local config=$1 base=$2 n arg words
-  n=$(xmllint --xpath 'count(//option[@arg-set])' "$config")
+  n=$(xmllint --xpath 'count(//*[@arg-set])' "$config")
   for ((i = 1; i <= n; i++)); do
-    arg=$(xmllint --xpath "string((//option[@arg-set])[$i]/@arg-set)" "$config")
+    arg=$(xmllint --xpath "string((//*[@arg-set])[$i]/@arg-set)" "$config")
     # shellcheck disable=SC2086
     takes $base $arg || return 1
   done
@@ -173,8 +173,8 @@ choices_taken() {
   # shellcheck disable=SC2086
   takes $base ${arg//%/$root/usr/share/doc/inkstrip/copyright} || return 1
   words=$(xmllint --xpath '//@arg | //@arg-set' "$config")
-  for arg in --text --text-file --text-program --size --ink --paper; do
-    grep -q "\"$arg " <<<"$words" || { echo "no setting gives $arg" >&2; return 1; }
+  for arg in --text --text-file --text-program --size --ink --paper --page --align; do
+    grep -qE "[\" ]$arg[\" ]" <<<"$words" || { echo "no setting gives $arg" >&2; return 1; }
   done
 }
 check "the program takes every command line the desktop and XScreenSaver files give it" \

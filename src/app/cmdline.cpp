@@ -409,8 +409,12 @@ const OptionSpec kOptionTable[] = {
      "Hello world",
      "A line break in the words (in --text, a file, a program's output, each line of a feed) "
      "starts a new line and an empty line leaves one; a word longer than a line is broken "
-     "between two letters. The lines are spaced for --size so that no row of pixels holds ink of "
-     "two lines, and the margins are a sixteenth of the screen's shorter side. A full page is "
+     "between two letters. Each line sits as close under the one before as its own ink allows: "
+     "its highest ink (capitals, ascenders, accents, the pen, and with --vary as far as a varied "
+     "letter may reach) an eighth of --size below the lowest ink of the line before, so that no "
+     "row of pixels holds ink of two lines; lines of small letters sit closer than lines with "
+     "capitals and descenders, and an empty line takes the room of a line of small letters. The "
+     "margins are a sixteenth of the screen's shorter side. A full page is "
      "held (--hold) and turned: the next page starts on fresh paper, and so does each pass. The "
      "pen lifts and travels between strokes, words and lines, a curve's time each."},
     {"align", 0, "WHERE", TakeAlign,

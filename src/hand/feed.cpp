@@ -43,7 +43,7 @@ bool TakeLine(Feed* feed, std::string* line) {
       SayTooLong(got);
     } else if (const std::string why = Blank(got) ? "" : TextProblem(got); !why.empty()) {
       Say("skipped " + Shown(got), Reason(why));
-    } else if (!Blank(got)) {
+    } else if (!Blank(got) || feed->blanks) {
       *line = got;
       return true;
     }

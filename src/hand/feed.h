@@ -14,6 +14,7 @@ struct Feed {
   std::string bytes;      // read, not yet given out as lines
   bool ended = false;     // the stream has ended; bytes holds the last of it
   bool dropping = false;  // the rest of a line too long to keep is being dropped
+  bool blanks = false;    // blank lines are given too, as a page keeps them
 };
 
 // The feed of the open stream fd, of which bytes have already been read.
@@ -26,8 +27,8 @@ enum class FeedNews {
 };
 
 // Waits at most wait for the next line of the feed. Lines that cannot be written are named on
-// stderr and skipped; blank lines are skipped. An ended feed still waits the whole time, so that
-// a loop around this stays paced. A stop signal cuts the wait short.
+// stderr and skipped; blank lines are skipped unless the feed gives blanks. An ended feed still
+// waits the whole time, so that a loop around this stays paced. A stop signal cuts the wait short.
 FeedNews NextFeedLine(Feed* feed, std::chrono::milliseconds wait, std::string* line);
 
 // Whether the feed has a stream to follow.

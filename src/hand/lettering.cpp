@@ -578,7 +578,10 @@ Lettering NewLettering(const std::string& words, const std::vector<Glyph>& glyph
   // The font's full height, pen included, centred on the screen.
   const double inked = (bottom - top) * hand.frame.scale + UnscaledPixels(penh);
   hand.frame.top = std::round((kScreenH - inked) / 2 - top * hand.frame.scale);
-  hand.cursor = std::min(kWritingX, kScreenW - Reach(hand, hand.text.find_first_not_of(U' ')));
+  // A page's empty line has no first glyph to keep on the screen.
+  const std::size_t first = hand.text.find_first_not_of(U' ');
+  hand.cursor = first == std::u32string::npos ? kWritingX
+                                              : std::min(kWritingX, kScreenW - Reach(hand, first));
   return hand;
 }
 

@@ -19,8 +19,9 @@ namespace {
 
 // The margins, each side, as a share of the page's shorter side.
 constexpr int kMarginShare = 16;
-// Rows left clear between one line's lowest ink and the next line's highest, besides the pen.
-constexpr int kLineGap = 2;  // pixels
+// Rows left clear between one line's lowest ink and the next line's highest, as a share of the
+// size: enough for the eye to keep the lines apart, as a hand leaves on an unruled card.
+constexpr int kLineGapShare = 8;
 // A lifted pen travels this many times as far as a writing one in a stamp's time.
 constexpr double kLiftedFaster = 4;
 // The pen goes down for the next stroke without lifting when it starts this near, in pen widths.
@@ -29,25 +30,23 @@ constexpr double kNoLift = 1;
 constexpr int kOffPage = -(kScreenW + 4096);
 constexpr int kRounding = 1;  // pixels
 
-// Font units above and below the font's y = 0 that a letter of the text may reach, varied or not.
-void FontRows(const std::vector<Glyph>& glyphs, bool vary, double* top, double* bottom) {
-  *top = 0;
-  *bottom = 0;
-  auto take = [top, bottom](const std::vector<std::vector<FontPoint>>& strokes) {
-    for (const auto& stroke : strokes)
-      for (FontPoint p : stroke)
-        *top = std::min<double>(*top, p.y), *bottom = std::max<double>(*bottom, p.y);
+// Font units from the font's y = 0 that the points of glyphs [first, last) may reach, up (top)
+// and down (bottom), however the hand varies them.
+void LetterRows(const Lettering& hand, std::size_t first, std::size_t last, double* top,
+                double* bottom) {
+  const double grow = hand.vary ? kSizeVariation : 0, shift = hand.vary ? kRiseVariation : 0;
+  // A varied letter is scaled about the baseline and moved up or down.
+  const auto reach = [&](double y) {
+    const double away = y - kFontBaseline;
+    *top = std::min(*top, kFontBaseline + away * (away < 0 ? 1 + grow : 1 - grow) - shift);
+    *bottom = std::max(*bottom, kFontBaseline + away * (away > 0 ? 1 + grow : 1 - grow) + shift);
   };
-  // Every character the hand can write, the Latin letters and marks included.
-  for (char32_t c = U' '; c < 0x2100; ++c) {
-    if (!Covered(c)) continue;
-    const Glyph g = GlyphFor(c, glyphs);
-    take(g.strokes);
-    take(g.marks);
+  for (std::size_t i = first; i < last; ++i) {
+    for (const auto& stroke : hand.glyphline[i].strokes)
+      for (FontPoint p : stroke) reach(p.y);
+    for (const auto& mark : hand.glyphline[i].marks)
+      for (FontPoint p : mark) reach(p.y);
   }
-  if (!vary) return;
-  *top = kXHeightUnits + (*top - kXHeightUnits) * (1 + kSizeVariation) - kRiseVariation;
-  *bottom = kXHeightUnits + (*bottom - kXHeightUnits) * (1 + kSizeVariation) + kRiseVariation;
 }
 
 Span Measured(const Sheet& sheet, std::size_t first, std::size_t last) {
@@ -71,6 +70,11 @@ Span Measured(const Sheet& sheet, std::size_t first, std::size_t last) {
   // The library's samples may round a pixel past the control points.
   span.lead = static_cast<int>(std::floor(x0)) - kRounding;
   span.reach = static_cast<int>(std::ceil(x1)) + UnscaledPixels(sheet.penw) + kRounding;
+  // Each line is kept clear of the next however its letters are varied on any pass.
+  double top = INT_MAX, bottom = INT_MIN;
+  LetterRows(hand, first, last, &top, &bottom);
+  y0 = std::min(y0, top * hand.frame.scale);
+  y1 = std::max(y1, bottom * hand.frame.scale);
   span.rise = static_cast<int>(std::floor(y0)) - kRounding;
   span.fall = static_cast<int>(std::ceil(y1)) + UnscaledPixels(sheet.penh) + kRounding;
   return span;
@@ -78,27 +82,42 @@ Span Measured(const Sheet& sheet, std::size_t first, std::size_t last) {
 
 // The line's ink moved across as the alignment asks.
 void Aligned(Line* line, const Lines& lines) {
-  if (line->empty() || lines.align == Align::kLeft) return;
-  const int ends = line->back().x + line->back().ink.reach;
+  if (line->words.empty() || lines.align == Align::kLeft) return;
+  const int ends = line->words.back().x + line->words.back().ink.reach;
   const int spare = lines.right - ends;
   const int by = lines.align == Align::kRight ? spare : spare / 2;
-  for (Placed& w : *line) w.x += by;
+  for (Placed& w : line->words) w.x += by;
+}
+
+// The rows [rise, fall) of a line's ink from the font's y = 0; an empty one takes blank rows.
+void LineRows(const Line& line, const Lines& lines, int* rise, int* fall) {
+  *rise = INT_MAX;
+  *fall = INT_MIN;
+  for (const Placed& w : line.words)
+    if (w.ink.rise < w.ink.fall)
+      *rise = std::min(*rise, w.ink.rise), *fall = std::max(*fall, w.ink.fall);
+  if (*rise > *fall) *rise = 0, *fall = lines.blank;
 }
 
 // Where a line's pages and lines go as they are made.
 struct Layout {
   const Lines& lines;
   std::vector<Page> pages{1};
-  int used;
+  int under;  // as Lines::under, for the page being laid out
 
   void Add(Line line) {
-    if (used >= lines.perpage) {
+    int rise = 0, fall = 0;
+    LineRows(line, lines, &rise, &fall);
+    const bool fresh = under == kFreshPage;
+    line.y = (fresh ? lines.top : under + lines.gap) - rise;
+    // An empty line that does not fit ends the page without starting the next one blank.
+    if (!fresh && line.y + fall > lines.bottom && !line.words.empty()) {
       pages.emplace_back();
-      used = 0;
+      line.y = lines.top - rise;
     }
+    line.bottom = under = line.y + fall;
     Aligned(&line, lines);
     pages.back().push_back(std::move(line));
-    ++used;
   }
 };
 
@@ -137,10 +156,10 @@ void LayParagraph(const std::u32string& text, std::size_t from, std::size_t to,
     std::size_t b = std::min(text.find(U' ', a), to);
     while (a < b) {
       Placed w{a, b, 0, measure(a, b)};
-      w.x = line.empty() ? lines.left - w.ink.lead : cursor;
-      if (!Fits(w, lines) && !line.empty()) {
+      w.x = line.words.empty() ? lines.left - w.ink.lead : cursor;
+      if (!Fits(w, lines) && !line.words.empty()) {
         layout->Add(std::move(line));
-        line.clear();
+        line = Line();
         continue;
       }
       if (!Fits(w, lines)) {
@@ -148,12 +167,12 @@ void LayParagraph(const std::u32string& text, std::size_t from, std::size_t to,
         w.ink = measure(a, w.last);
         w.x = lines.left - w.ink.lead;
       }
-      line.push_back(w);
+      line.words.push_back(w);
       cursor = w.x + w.ink.advance + lines.space;
       a = w.last;
       if (a < b) {
         layout->Add(std::move(line));
-        line.clear();
+        line = Line();
       }
     }
   }
@@ -203,23 +222,21 @@ void WriteWord(Sheet* sheet, const Placed& w, int top) {
 void Turn(Sheet* sheet) {
   // A press during the hold saves the full page, not fresh paper.
   if (Pause(sheet->hold)) clear_to_color(screen, paper);
-  sheet->line = 0;
+  sheet->lines.under = kFreshPage;
 }
 
-std::vector<Page> Laid(Sheet* sheet, int firstline) {
-  Lines lines = sheet->lines;
-  lines.firstline = firstline;
-  const Sheet& s = *sheet;
+std::vector<Page> Laid(const Sheet& sheet, int under) {
+  Lines lines = sheet.lines;
+  lines.under = under;
   return LayOut(
-      s.hand.text, [&s](std::size_t a, std::size_t b) { return Measured(s, a, b); }, lines);
+      sheet.hand.text, [&sheet](std::size_t a, std::size_t b) { return Measured(sheet, a, b); },
+      lines);
 }
-
-int FrameTop(const Sheet& sheet, int line) { return sheet.top + line * sheet.pitch + sheet.ascent; }
 
 }  // namespace
 
 std::vector<Page> LayOut(const std::u32string& text, const Measure& measure, const Lines& lines) {
-  Layout layout{lines, std::vector<Page>(1), lines.firstline};
+  Layout layout{lines, std::vector<Page>(1), lines.under};
   for (std::size_t from = 0;;) {
     const std::size_t to = std::min(text.find(kLineBreak, from), text.size());
     LayParagraph(text, from, to, measure, &layout);
@@ -237,20 +254,17 @@ Sheet NewSheet(const std::vector<Glyph>& glyphs, int penw, int penh, const HandS
   sheet.penw = penw;
   sheet.penh = penh;
   sheet.hold = hold;
+  sheet.hand.random.seed(style.seed);  // a feed's first line is varied as a text's would be
   const int margin = std::min(PageWidth(), PageHeight()) / kMarginShare;
-  const double scale = static_cast<double>(style.size) / kXHeightUnits;
-  double top = 0, bottom = 0;
-  FontRows(glyphs, style.vary, &top, &bottom);
-  sheet.ascent = static_cast<int>(std::ceil(-top * scale));
-  sheet.lineheight =
-      sheet.ascent + static_cast<int>(std::ceil(bottom * scale)) + UnscaledPixels(penh) + 1;
-  sheet.pitch = sheet.lineheight + kLineGap + UnscaledPixels(penh);
-  sheet.top = PageTop() + margin;
   sheet.lines.left = PageLeft() + margin;
   sheet.lines.right = PageLeft() + PageWidth() - margin;
+  sheet.lines.top = PageTop() + margin;
+  sheet.lines.bottom = PageTop() + PageHeight() - margin;
+  sheet.lines.gap = style.size / kLineGapShare;
+  // An empty line takes the rows of a line of small letters.
+  sheet.lines.blank = style.size + UnscaledPixels(penh);
   sheet.lines.align = align;
-  const int room = PageHeight() - 2 * margin - sheet.lineheight;
-  sheet.lines.perpage = std::max(1, room / sheet.pitch + 1);
+  const double scale = static_cast<double>(style.size) / kXHeightUnits;
   const Glyph space = GlyphFor(U' ', glyphs);
   sheet.lines.space = static_cast<int>(std::lround((space.right - space.left) * scale));
   return sheet;
@@ -261,14 +275,21 @@ void TakeText(Sheet* sheet, const std::string& text) {
   VaryLetters(&sheet->hand);
 }
 
+void TakeLine(Sheet* sheet, const std::string& line) {
+  const std::mt19937 random = sheet->hand.random;
+  sheet->hand = NewLinedLettering(line, *sheet->font, sheet->penw, sheet->penh, sheet->style);
+  sheet->hand.random = random;
+  VaryLetters(&sheet->hand);
+}
+
 void WritePage(Sheet* sheet, bool goingon) {
-  if (!goingon && sheet->line > 0) Turn(sheet);
-  const std::vector<Page> pages = Laid(sheet, sheet->line);
+  if (!goingon && sheet->lines.under != kFreshPage) Turn(sheet);
+  const std::vector<Page> pages = Laid(*sheet, sheet->lines.under);
   for (std::size_t p = 0; p < pages.size(); ++p) {
     if (p > 0) Turn(sheet);
     for (const Line& line : pages[p]) {
-      for (const Placed& w : line) WriteWord(sheet, w, FrameTop(*sheet, sheet->line));
-      ++sheet->line;
+      for (const Placed& w : line.words) WriteWord(sheet, w, line.y);
+      sheet->lines.under = line.bottom;
     }
   }
 }
@@ -276,11 +297,10 @@ void WritePage(Sheet* sheet, bool goingon) {
 bool PageInk(Sheet* sheet, int* x0, int* y0, int* x1, int* y1) {
   *x0 = *y0 = INT_MAX;
   *x1 = *y1 = INT_MIN;
-  for (const Page& page : Laid(sheet, 0)) {
-    int n = 0;
+  for (const Page& page : Laid(*sheet, kFreshPage)) {
     for (const Line& line : page) {
-      const int top = FrameTop(*sheet, n++);
-      for (const Placed& w : line) {
+      const int top = line.y;
+      for (const Placed& w : line.words) {
         if (w.ink.reach <= w.ink.lead) continue;
         *x0 = std::min(*x0, ScaledPixels(w.x + w.ink.lead) + StripLeft());
         *x1 = std::max(*x1, ScaledPixels(w.x + w.ink.reach) + StripLeft());

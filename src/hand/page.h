@@ -3,6 +3,7 @@
 // held and turned when the next line does not fit.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -30,16 +31,28 @@ struct Placed {
   Span ink;
 };
 
-using Line = std::vector<Placed>;  // an empty line is an empty line of the text
+// A line of words, with the font's y = 0 at row y and its lowest ink above row bottom; an empty
+// line is an empty line of the text.
+struct Line {
+  std::vector<Placed> words;
+  int y = 0, bottom = 0;
+};
 using Page = std::vector<Line>;
 
-// How lines are laid across a page: the ink keeps to columns [left, right), a space between two
-// words, perpage lines a page, the first page's first line at firstline, each line aligned so.
+// Where a page's lines may not reach on the page under way, or kFreshPage on fresh paper.
+constexpr int kFreshPage = INT_MIN;
+
+// How lines are laid across and down a page: the ink keeps to columns [left, right) and rows
+// [top, bottom), a space between two words, gap rows clear between the ink of two lines, an
+// empty line taking blank rows; the first line goes below row under, the ink of the page under
+// way; each line aligned so.
 struct Lines {
   int left = 0, right = 0;
   int space = 0;
-  int perpage = 1;
-  int firstline = 0;
+  int top = 0, bottom = 0;
+  int gap = 0;
+  int blank = 0;
+  int under = kFreshPage;
   Align align = Align::kLeft;
 };
 
@@ -48,7 +61,8 @@ using Measure = std::function<Span(std::size_t first, std::size_t last)>;
 
 // The text laid out on pages: each '\n' ends a line and an empty line stays one; the words between
 // spaces wrap into lines whose ink keeps within the columns, a word longer than a line broken
-// between two letters; a page holds perpage lines, at least one each.
+// between two letters. Each line goes as high as its own ink lets it, the gap below the ink of
+// the line before; one that would cross the bottom starts a new page, which takes at least one.
 std::vector<Page> LayOut(const std::u32string& text, const Measure& measure, const Lines& lines);
 
 // The page being written and the hand that writes on it, in pixels of the default strip: its
@@ -58,14 +72,9 @@ struct Sheet {
   HandStyle style;
   int penw = 0, penh = 0;  // the pen as drawn
   Lettering hand;          // the text in hand, its letters varied for the pass
-  Lines lines;
-  int top = 0;           // the first line's top row
-  int pitch = 0;         // from one line's top to the next's
-  int ascent = 0;        // from a line's top to the font's y = 0
-  int lineheight = 0;    // the rows a line's ink may take
-  double hold = 1;       // seconds a finished page stays before it is turned
-  int line = 0;          // the next line free on the page
-  PixelPoint pen{0, 0};  // where the pen last left the paper
+  Lines lines;             // lines.under: the ink on the page under way
+  double hold = 1;         // seconds a finished page stays before it is turned
+  PixelPoint pen{0, 0};    // where the pen last left the paper
 };
 
 // A page of the screen as it is drawn, for this font, pen and hand, lines aligned so and a
@@ -75,6 +84,10 @@ Sheet NewSheet(const std::vector<Glyph>& glyphs, int penw, int penh, const HandS
 
 // Takes text ('\n' ends a line) in hand, its letters varied afresh.
 void TakeText(Sheet* sheet, const std::string& text);
+
+// Takes a feed's next line in hand, its letters varied on from the line before, as they would be
+// were the lines one text.
+void TakeLine(Sheet* sheet, const std::string& line);
 
 // Writes the text in hand: on a fresh page, or, when going on, from the next free line of the page
 // under way. A full page is held and turned. After a stop the pen walks through without drawing.

@@ -14,20 +14,25 @@ namespace {
 // A resting pen moves the strip this many stamps at a time, looking for news between steps.
 constexpr int kRestStamps = 4;
 
-// Names each character of text that the hand leaves out, once a run however often it comes.
+// Names each character of text that the hand leaves out, once a run however often it comes; a
+// page's line breaks are its lines.
 void SayLeftOut(WordsRun* run, const std::string& text) {
   for (char32_t c : Characters(text))
-    if (!HasGlyph(c, *run->font) && run->named.insert(c).second)
+    if (c != kLineBreak && !HasGlyph(c, *run->font) && run->named.insert(c).second)
       Say("left out " + CharacterName(c), "the hand has no glyph for it");
 }
 
-// A feed's line, written once: on the strip, or on down the page under way.
+// A feed's line, written once: on the strip, or on down the page under way, where a blank line
+// leaves an empty line as it would in a file.
 void WriteLine(WordsRun* run, const std::string& line) {
   SayLeftOut(run, line);
-  if (!Inked(line, *run->font)) {
+  if (run->page && Blank(line)) {
+    TakeLine(&run->sheet, "");
+    WritePage(&run->sheet, true);
+  } else if (!Inked(line, *run->font)) {
     Say("skipped " + Quoted(line), "the font has no strokes for any of its characters");
   } else if (run->page) {
-    TakeText(&run->sheet, line);
+    TakeLine(&run->sheet, line);
     WritePage(&run->sheet, true);
   } else {
     WriteLineOnce(&run->hand, line, *run->font, ball->w, ball->h, run->style);
@@ -102,6 +107,7 @@ void TextPage(WordsRun* run) {
 
 std::function<void()> PagePass(WordsRun* run) {
   run->sheet = NewSheet(*run->font, ball->w, ball->h, run->style, run->align, run->hold);
+  run->feed.blanks = true;
   if (FeedOpen(run->feed)) {
     if (run->recording) return [run] { OnStillPaper([run] { RecordFeedPass(run); }); };
     return [run] { OnStillPaper([run] { FeedPass(run); }); };

@@ -42,7 +42,8 @@ read -r iw ih ix iy <<<"$(ink_box "$case_dir/last.png")"
 judge "--trim: the frame (${fw:-?}x${fh:-?}) just holds the writing and a margin"
 
 # Two lines with an empty one between, from each source that is not a display: the last frame's
-# ink lies in two runs of rows, more than $2 rows apart (a line's height, but for a live feed).
+# ink lies in two runs of rows, more than $2 rows apart (the empty line kept between them, where
+# two lines without it stand about 17 rows apart).
 page_from() {
   new_case "$1"
   run_refused --record page.gif --page "${@:3}"
@@ -51,9 +52,9 @@ page_from() {
   judge "--page from a $1: its lines are the page's"
 }
 printf 'one\n\ntwo\n' >"$work/words.txt"
-page_from file 150 --text-file "$work/words.txt"
-page_from program 150 --text-program "printf 'one\n\ntwo\n'"
-page_from feed 0 --text-file - < <(printf 'one\n\n'; sleep 1.5; printf 'two\n')
+page_from file 40 --text-file "$work/words.txt"
+page_from program 40 --text-program "printf 'one\n\ntwo\n'"
+page_from feed 40 --text-file - < <(printf 'one\n\n'; sleep 1.5; printf 'two\n')
 
 new_case script
 run_refused --record hello.gif --page
