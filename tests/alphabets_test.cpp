@@ -56,8 +56,8 @@ TEST(Alphabets, SharedFormsAreTheLatinGlyphsAndMarksSitOnTheirBase) {
   const std::vector<Glyph> font = TheFont();
   const std::pair<char32_t, char32_t> kSame[] = {
       {U'т', 'm'},  {U'и', 'u'},  {U'п', 'n'},  {U'ν', 'v'},  {U'ο', 'o'},  {U'Α', 'A'},
-      {U'ј', 'j'},  {U'ё', U'е'}, {U'й', U'и'}, {U'ї', U'ı'}, {U'ϊ', U'ı'}, {U'ά', U'α'},
-      {U'ў', U'у'}, {U'ΐ', U'ı'}, {U'ѓ', U'г'}, {U'Ώ', U'Ω'},
+      {U'ј', 'j'},  {U'ё', U'е'}, {U'й', U'и'}, {U'ї', U'ı'}, {U'ϊ', U'ι'}, {U'ά', U'α'},
+      {U'ў', U'у'}, {U'ΐ', U'ι'}, {U'ѓ', U'г'}, {U'Ώ', U'Ω'},
   };
   for (const auto& [letter, base] : kSame)
     EXPECT_TRUE(SameStrokes(GlyphFor(letter, font), GlyphFor(base, font))) << unsigned(letter);

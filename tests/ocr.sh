@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Whether a reader reads the Greek and the Russian hand as well as the Latin: records a pass of
-# a sentence of about forty letters in each, black on white, takes nineteen screens spread over
-# it, has tesseract read them with that language's data, and counts the sentence's words read
-# whole in at least one screen (case, accents and the form of sigma aside). Each count must reach
-# the bound measured for it; docs/handwriting.md has the figures.
+# Whether a reader reads the Greek and the Russian hand as well as the Latin: records a pass of each
+# of its sentences of about forty letters (one in Latin, two in Greek and in Russian), black on
+# white, takes nineteen screens spread over it, has tesseract read them with that language's data,
+# and counts the sentence's words read whole in at least one screen (case, accents and the form of
+# sigma aside). Each count must reach the bound measured for it; docs/handwriting.md has the
+# figures.
 # Usage: ocr.sh INKSTRIP
 set -euo pipefail
 inkstrip=$1
@@ -43,5 +44,7 @@ PY
 
 check eng 5 'the quick brown fox jumps over lazy dogs'
 check ell 3 'καλημέρα σας, τι κάνετε σήμερα φίλε μου'
-check rus 3 'доброе утро, как дела у вас сегодня дома'
+check ell 5 'θέλω ένα ποτήρι νερό και λίγο ψωμί'
+check rus 5 'доброе утро, как дела у вас сегодня дома'
+check rus 4 'мы пошли в лес и нашли там много грибов'
 exit "$failed"

@@ -45,8 +45,8 @@ const Accented kStroked[] = {
     {U'ħ', U'h', Mark::kBar, -1, -8},      {U'Ŀ', U'L', Mark::kMiddleDot, 5, -2},
     {U'ŀ', U'l', Mark::kMiddleDot, 5, -3}, {U'Ł', U'L', Mark::kSlash, 1, -3},
     {U'ł', U'l', Mark::kSlash, -1, -3},    {U'Ŧ', U'T', Mark::kBar, 4, -3},
-    {U'ŧ', U't', Mark::kBar, 0, 0},        {U'ΐ', kDotlessI, Mark::kDialytikaTonos},
-    {U'ΰ', U'u', Mark::kDialytikaTonos},
+    {U'ŧ', U't', Mark::kBar, 0, 0},        {U'ΐ', U'ι', Mark::kDialytikaTonos},
+    {U'ΰ', U'υ', Mark::kDialytikaTonos},
 };
 
 // The accents that follow their letter in decomposed text, as macOS writes names, and as
