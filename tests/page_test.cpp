@@ -102,6 +102,8 @@ class PageWritingTest : public Stand {
  protected:
   void SetUp() override {
     Stand::SetUp();
+    rests.clear();
+    inked.clear();
     ASSERT_EQ(ReadFont(kFontFile, &font_), "");
   }
 
@@ -245,6 +247,7 @@ TEST_F(PageWritingTest, AFullPageIsHeldThenTurned) {
     Write(some, Align::kLeft, 60);
     perpage += rests.empty();
   }
+  ASSERT_GT(perpage, 0);
   ASSERT_LT(perpage, 12);
   Write(text, Align::kLeft, 60);
   const int turns = (12 + perpage - 1) / perpage - 1;
