@@ -41,7 +41,7 @@ TEST_F(CaptureTest, APressSavesTheScreenAsItWasAndDrawsNothingMore) {
   mouse_b = 1;
   EXPECT_EQ(Captured(2, [] { Sproc(-242, 949, -546, 3222); }), "");
   EXPECT_TRUE(escape);
-  EXPECT_FALSE(dumpfailed);
+  EXPECT_FALSE(shot_.failed);
   EXPECT_EQ(t, 140);
   EXPECT_TRUE(Same(screen, before));
   EXPECT_EQ(x, 768 - 91);
@@ -83,7 +83,7 @@ TEST_F(CaptureTest, AnEarlierDumpIsReplacedWhole) {
   mouse_b = 1;
   Bezier(kSpot);
   EXPECT_EQ(std::filesystem::file_size("dump.bmp"), kDumpBytes);
-  EXPECT_FALSE(dumpfailed);
+  EXPECT_FALSE(shot_.failed);
 }
 
 TEST_F(CaptureTest, AnUnwritableDumpStillStopsButIsReported) {
@@ -91,7 +91,7 @@ TEST_F(CaptureTest, AnUnwritableDumpStillStopsButIsReported) {
   mouse_b = 1;
   const std::string said = Captured(2, [] { Bezier(kSpot); });
   EXPECT_TRUE(escape);
-  EXPECT_TRUE(dumpfailed);
+  EXPECT_TRUE(shot_.failed);
   EXPECT_EQ(said, "inkstrip: cannot write 'dump.bmp': Is a directory\n");
   EXPECT_TRUE(std::filesystem::is_directory("dump.bmp"));
   EXPECT_EQ(Entries(dir_), 1);

@@ -32,14 +32,15 @@ void StartLibraryOnce() {
   started = true;
 }
 
-void PressScreenshot(void*) { TakeScreenshot(); }
+void PressScreenshot(void* shot) { TakeScreenshot(static_cast<Screenshot*>(shot)); }
 
 namespace {
 
 // Every module variable a pass or a test may change, as the program starts: set up before each
 // test and again after it, so that a test that fails half way leaks nothing into the next, nor
-// into the tests that use no stand. The words' passes keep their state in values of their own.
-void ResetModules() {
+// into the tests that use no stand. The words' passes keep their state in values of their own;
+// a press saves to shot, none after the test.
+void ResetModules(Screenshot* shot) {
   Moveto(0, 0);
   lastcx = lastcy = 0;
   t = 0;
@@ -48,9 +49,11 @@ void ResetModules() {
   escape = false;
   stopsignal = 0;
   mode = Mode();
-  mode.pressstart = PressScreenshot;  // as the live program has it
-  dumpfile = kDumpFile;
-  dumpfailed = false;
+  if (shot) {
+    *shot = Screenshot();
+    mode.context = shot;
+    mode.pressstart = PressScreenshot;  // as the live program has it
+  }
   stripmoves = 0;
   Unscale();
   mouse_b = 0;
@@ -69,7 +72,7 @@ void Stand::SetUp() {
   clear_to_color(screen, 0);
   white_ = makecol(255, 255, 255);
   ball = Row({white_});
-  ResetModules();
+  ResetModules(&shot_);
   umask_ = umask(0);
   umask(umask_);
   char here[4096];
@@ -86,7 +89,7 @@ void Stand::TearDown() {
   destroy_bitmap(screen);
   ball = nullptr;
   screen = nullptr;
-  ResetModules();
+  ResetModules(nullptr);
   umask(umask_);
   if (chdir(home_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << home_;
   std::filesystem::remove_all(dir_);

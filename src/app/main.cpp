@@ -332,28 +332,38 @@ Stage StageFor(const Options& options) {
   return stage;
 }
 
-void Screenshot(void*) { TakeScreenshot(); }
+// A scaled run's own state: its window, and where a press saves the screen (none for a window
+// given by another program, which takes no presses).
+struct ScaledRun {
+  Showing* showing = nullptr;
+  Screenshot* shot = nullptr;
+};
+
+Showing* ShowingOf(void* run) { return static_cast<ScaledRun*>(run)->showing; }
 
 // A scaled screen shows the pen's progress at every curve and, paced, every stamp, takes its
 // requests from its own window's events, and moves a window along a wider sheet to scroll.
-Mode ScaledMode(Showing* showing, bool takeinput) {
+Mode ScaledMode(ScaledRun* run) {
   Mode scaled;
-  scaled.context = showing;
-  scaled.requestpoll = [](void* s) { LookAtWindow(static_cast<Showing*>(s)); };
-  if (takeinput) scaled.pressstart = Screenshot;
-  scaled.curvestart = [](void* s, const int*, int) { ShowChanges(static_cast<Showing*>(s)); };
-  scaled.stampdrawn = [](void* s) { ShowChanges(static_cast<Showing*>(s)); };
+  scaled.context = run;
+  scaled.requestpoll = [](void* r) { LookAtWindow(ShowingOf(r)); };
+  if (run->shot) {
+    scaled.pressstart = [](void* r) { TakeScreenshot(static_cast<ScaledRun*>(r)->shot); };
+  }
+  scaled.curvestart = [](void* r, const int*, int) { ShowChanges(ShowingOf(r)); };
+  scaled.stampdrawn = [](void* r) { ShowChanges(ShowingOf(r)); };
   scaled.scroll = [](void*, int pixels) { MoveSheet(pixels); };
-  scaled.inked = [](void* s, int x, int y, int w, int h) {
-    NoteDrawn(&static_cast<Showing*>(s)->drawn, x, y, w, h);
+  scaled.inked = [](void* r, int x, int y, int w, int h) {
+    NoteDrawn(&ShowingOf(r)->drawn, x, y, w, h);
   };
   return scaled;
 }
 
 // The library's own display: its screen is the one shown, and only a press needs the shell.
-Mode DisplayMode() {
+Mode DisplayMode(Screenshot* shot) {
   Mode live;
-  live.pressstart = Screenshot;
+  live.context = shot;
+  live.pressstart = [](void* s) { TakeScreenshot(static_cast<Screenshot*>(s)); };
   return live;
 }
 
@@ -372,7 +382,7 @@ void SizeTheDrawing(const Stage& stage) {
 // own takes presses; a given window's end ends the program as Escape does. Until the writing
 // begins there is nothing to tidy up, so a stop signal ends the program at once, however long a
 // large drawing takes to set up.
-int Show(const Options& options, Inputs* in) {
+int Show(const Options& options, Inputs* in, Screenshot* shot) {
   const Stage stage = StageFor(options);
   SizeTheDrawing(stage);
   if (!StartMemoryScreen()) return 1;
@@ -385,14 +395,15 @@ int Show(const Options& options, Inputs* in) {
   bool wrote = false;
   if (started && (ball = ThePen(options, in))) {
     StopAtOnce(false);
-    WriteUntilStopped(options, in, ScaledMode(&showing, TakesInput(stage)));
+    ScaledRun run{&showing, TakesInput(stage) ? shot : nullptr};
+    WriteUntilStopped(options, in, ScaledMode(&run));
     destroy_bitmap(ball);
     wrote = true;
   }
   StopShowing(&showing);
   EndSheet();
   allegro_exit();
-  return wrote && !dumpfailed ? 0 : 1;
+  return wrote && !shot->failed ? 0 : 1;
 }
 
 // Throwing std::bad_alloc takes memory too, and the C++ runtime has none of its own put by when
@@ -422,14 +433,15 @@ int Go(int argc, char** argv) {
   if (!options.record.empty()) return Record(options);
   Inputs inputs;
   if (!ReadInputs(options, &inputs)) return 1;
-  if (!options.output.empty()) dumpfile = options.output;
-  if (!options.outputdir.empty()) dumpfile = options.outputdir;
-  if (Scaled(options)) return Show(options, &inputs);
+  Screenshot shot;
+  if (!options.output.empty()) shot.file = options.output;
+  if (!options.outputdir.empty()) shot.file = options.outputdir;
+  if (Scaled(options)) return Show(options, &inputs, &shot);
   if (!StartUp(options, &inputs)) return 1;
-  WriteUntilStopped(options, &inputs, DisplayMode());
+  WriteUntilStopped(options, &inputs, DisplayMode(&shot));
   destroy_bitmap(ball);
   allegro_exit();
-  return dumpfailed ? 1 : 0;
+  return shot.failed ? 1 : 0;
 }
 
 }  // namespace
