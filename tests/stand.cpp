@@ -1,5 +1,5 @@
 // The test stand: the library started with no system driver, a 32-bit memory bitmap as the
-// screen, a one-pixel ball, the pen, every flag and hook and the pace reset, and a private
+// screen, a one-pixel ball, the pen, every flag and the mode (hooks, pace) reset, and a private
 // working directory.
 #include "stand.h"
 
@@ -15,7 +15,6 @@
 
 #include "main3.h"
 #include "mode.h"
-#include "pacing.h"
 #include "pen.h"
 #include "requests.h"
 #include "scale.h"
@@ -59,7 +58,6 @@ void ResetModules(Screenshot* shot) {
   mouse_b = 0;
   pressed = 0;
   quitasked = 0;
-  SetPace(0);
   StopAtOnce(false);
 }
 

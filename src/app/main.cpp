@@ -237,8 +237,9 @@ Pass PassFor(const Options& options, Inputs* in) {
 // writing, which the pass under way then runs through without drawing.
 void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
   const Pass pass = PassFor(options, in);
-  SetPace(options.pace);
+  Pace pace = PaceOf(options.pace);
   Mode inked = shown;
+  inked.pace = &pace;
   inked.ink = SmoothPen(options, *in);
   Trace trace;
   RunIn(Traced(inked, &trace), [&pass] { WritePasses(pass); });
