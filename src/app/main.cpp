@@ -277,7 +277,7 @@ void TrimTo(Inputs* in, int size, RecordPlan* plan) {
 // One pass on a memory screen into a GIF, with no display: the script's curves a frame each, a
 // text's at a steady rhythm of stamps; or into a video, 30 frames a second of the pass's time. A
 // second stop signal waits until the unfinished file is gone.
-bool RecordWith(const Options& options, Inputs* in) {
+bool RecordWith(const Options& options, Inputs* in, ScreenSheet* sheet) {
   RecordPlan plan;
   plan.stampsperframe = Scripted(*in) ? kSamples : kTextFrameStamps;
   plan.pace = options.pace;
@@ -285,6 +285,7 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.transparent = options.transparent;
   plan.ink = InkColour(options, Scripted(*in));
   plan.scroll = MoveSheet;
+  plan.scrolling = sheet;
   const Pass pass = PassFor(options, in);
   plan.stamps = ExpectedStamps(*in);
   if (FeedOpen(in->words.feed))
@@ -308,17 +309,18 @@ int Record(const Options& options) {
   if (options.videow) ScaleToFit(options.videow, options.videoh);
   if (!StartMemoryScreen()) return 1;
   LayPaper(options);
-  if (!StartSheet()) return 1;
+  ScreenSheet sheet;
+  if (!StartSheet(&sheet)) return 1;
   StopAtOnce(true);
   CatchStopSignals();
   Inputs in;
   bool recorded = false;
   if (ReadInputs(options, &in) && (ball = ThePen(options, &in))) {
-    recorded = RecordWith(options, &in);
+    recorded = RecordWith(options, &in, &sheet);
     destroy_bitmap(ball);
   }
   StopAtOnce(false);
-  EndSheet();
+  EndSheet(&sheet);
   allegro_exit();
   return recorded ? 0 : 1;
 }
@@ -333,10 +335,11 @@ Stage StageFor(const Options& options) {
   return stage;
 }
 
-// A scaled run's own state: its window, and where a press saves the screen (none for a window
-// given by another program, which takes no presses).
+// A scaled run's own state: its window, the sheet under its screen, and where a press saves the
+// screen (none for a window given by another program, which takes no presses).
 struct ScaledRun {
   Showing* showing = nullptr;
+  ScreenSheet* sheet = nullptr;
   Screenshot* shot = nullptr;
 };
 
@@ -353,7 +356,7 @@ Mode ScaledMode(ScaledRun* run) {
   }
   scaled.curvestart = [](void* r, const int*, int) { ShowChanges(ShowingOf(r)); };
   scaled.stampdrawn = [](void* r) { ShowChanges(ShowingOf(r)); };
-  scaled.scroll = [](void*, int pixels) { MoveSheet(pixels); };
+  scaled.scroll = [](void* r, int pixels) { MoveSheet(static_cast<ScaledRun*>(r)->sheet, pixels); };
   scaled.inked = [](void* r, int x, int y, int w, int h) {
     NoteDrawn(&ShowingOf(r)->drawn, x, y, w, h);
   };
@@ -390,19 +393,21 @@ int Show(const Options& options, Inputs* in, Screenshot* shot) {
   StopAtOnce(true);
   CatchStopSignals();
   LayPaper(options);
-  if (!StartSheet()) return 1;
+  ScreenSheet sheet;
+  if (!StartSheet(&sheet)) return 1;
   Showing showing;
+  showing.drawn.sheet = &sheet;
   const bool started = StartShowing(stage, &showing);
   bool wrote = false;
   if (started && (ball = ThePen(options, in))) {
     StopAtOnce(false);
-    ScaledRun run{&showing, TakesInput(stage) ? shot : nullptr};
+    ScaledRun run{&showing, &sheet, TakesInput(stage) ? shot : nullptr};
     WriteUntilStopped(options, in, ScaledMode(&run));
     destroy_bitmap(ball);
     wrote = true;
   }
   StopShowing(&showing);
-  EndSheet();
+  EndSheet(&sheet);
   allegro_exit();
   return wrote && !shot->failed ? 0 : 1;
 }

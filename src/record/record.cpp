@@ -235,7 +235,10 @@ int Recorded(Recorder& rec, DescriptorSink* sink) {
   recording.curvestart = OnCurve;
   recording.stampmade = OnStamp;
   if (rec.plan.scroll)
-    recording.scroll = [](void* c, int pixels) { static_cast<Recorder*>(c)->plan.scroll(pixels); };
+    recording.scroll = [](void* c, int pixels) {
+      const RecordPlan& plan = static_cast<Recorder*>(c)->plan;
+      plan.scroll(plan.scrolling, pixels);
+    };
   recording.rest = OnRest;
   recording.ink = rec.plan.inkpen;
   RunIn(recording, rec.pass);
