@@ -416,7 +416,7 @@ int Show(const Options& options, Inputs* in, Screenshot* shot) {
 // it started short of it: so some is kept back from the start, and given up to the throw when
 // an allocation first fails. Thereafter a failure throws as usual, into what is left of it.
 constexpr std::size_t kReserveBytes = 16 * 1024;
-void* reserve = nullptr;
+void* reserve = nullptr;  // global: std::set_new_handler's handler takes no context
 
 void SpendReserve() {
   std::set_new_handler(nullptr);

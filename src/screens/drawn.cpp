@@ -15,9 +15,9 @@ namespace {
 // within the screen share with it and may keep after it is no longer watched: the table and the
 // functions it wraps stay for the program's life, and the notes of the one screen watched are
 // reached from here while it is.
-GFX_VTABLE noting;  // the screen's own functions, with the drawing ones wrapped
-GFX_VTABLE* plain;  // the screen's own functions
-Drawn* noted = nullptr;
+GFX_VTABLE noting;       // the screen's own functions, with the drawing ones wrapped
+GFX_VTABLE* plain;       // the screen's own functions
+Drawn* noted = nullptr;  // the wrapped functions' only way to the watched screen's notes
 
 long long Area(const StripArea& a) { return (a.x1 - a.x0) * static_cast<long long>(a.y1 - a.y0); }
 
