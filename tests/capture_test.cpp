@@ -41,7 +41,7 @@ TEST_F(CaptureTest, APressSavesTheScreenAsItWasAndDrawsNothingMore) {
   mouse_b = 1;
   EXPECT_EQ(Captured(2, [] { Sproc(-242, 949, -546, 3222); }), "");
   EXPECT_TRUE(escape);
-  EXPECT_FALSE(dumpfailed);
+  EXPECT_FALSE(shot_.failed);
   EXPECT_EQ(t, 140);
   EXPECT_TRUE(Same(screen, before));
   EXPECT_EQ(x, 768 - 91);
@@ -83,7 +83,7 @@ TEST_F(CaptureTest, AnEarlierDumpIsReplacedWhole) {
   mouse_b = 1;
   Bezier(kSpot);
   EXPECT_EQ(std::filesystem::file_size("dump.bmp"), kDumpBytes);
-  EXPECT_FALSE(dumpfailed);
+  EXPECT_FALSE(shot_.failed);
 }
 
 TEST_F(CaptureTest, AnUnwritableDumpStillStopsButIsReported) {
@@ -91,7 +91,7 @@ TEST_F(CaptureTest, AnUnwritableDumpStillStopsButIsReported) {
   mouse_b = 1;
   const std::string said = Captured(2, [] { Bezier(kSpot); });
   EXPECT_TRUE(escape);
-  EXPECT_TRUE(dumpfailed);
+  EXPECT_TRUE(shot_.failed);
   EXPECT_EQ(said, "inkstrip: cannot write 'dump.bmp': Is a directory\n");
   EXPECT_TRUE(std::filesystem::is_directory("dump.bmp"));
   EXPECT_EQ(Entries(dir_), 1);
@@ -173,7 +173,8 @@ TEST_F(CaptureTest, APacedPassDrawsTheSameAndTakesItsTime) {
   BITMAP* unpaced = Copy(screen);
   clear_to_color(screen, 0);
   const double pace = 43 / (2 * unpaced_seconds + 0.2);
-  SetPace(pace);
+  Pace paced = PaceOf(pace);
+  mode.pace = &paced;
   const double took = SecondsFor(WritePass);
   EXPECT_GE(took, 43 / pace);
   EXPECT_TRUE(Same(screen, unpaced));
@@ -234,7 +235,8 @@ TEST_F(CaptureTest, APacedCurvesStampsAreSpreadOverItsTime) {
   drawn.clear();
   mode.stampdrawn = [](void*) { drawn.push_back(PaceClock::now()); };
   const std::chrono::milliseconds every{700};
-  SetPace(1000.0 / every.count());
+  Pace pace = PaceOf(1000.0 / every.count());
+  mode.pace = &pace;
   const PaceClock::time_point start = PaceClock::now();
   Bezier(kSpot);
   const PaceClock::time_point end = PaceClock::now();
@@ -246,31 +248,29 @@ TEST_F(CaptureTest, APacedCurvesStampsAreSpreadOverItsTime) {
 // At 20 curves a second a stamp falls due every 0.36 ms: over the curve's 50 ms its stamps are
 // drawn in bursts between naps of 4 ms, about 13, not each after a sleep and a look of its own.
 TEST(PaceSchedule, AFastCurvesStampsAreDrawnInBurstsBetweenNaps) {
-  SetPace(20);
-  AwaitCurveTime([] { return false; });  // the first curve is due at once
+  Pace pace = PaceOf(20);
+  AwaitCurveTime(&pace, [] { return false; });  // the first curve is due at once
   static int looks;
   looks = 0;
   for (int k = 1; k <= kSamples; ++k)
-    AwaitStampTime(k, kSamples, [] {
+    AwaitStampTime(pace, k, kSamples, [] {
       ++looks;
       return false;
     });
   EXPECT_LE(looks, 25);
-  SetPace(0);
 }
 
 // However slow the pace, the wait looks at the requests every few hundredths of a second: over
 // one second of a 30-second wait, at least ten times.
 TEST(PaceSchedule, ASlowWaitKeepsLookingForRequests) {
-  SetPace(1.0 / 30);
-  AwaitCurveTime([] { return false; });  // the first curve is due at once
+  Pace pace = PaceOf(1.0 / 30);
+  AwaitCurveTime(&pace, [] { return false; });  // the first curve is due at once
   static int looks;
   static PaceClock::time_point until;
   looks = 0;
   until = PaceClock::now() + std::chrono::seconds(1);
-  AwaitCurveTime([] { return ++looks > 1 && PaceClock::now() >= until; });
+  AwaitCurveTime(&pace, [] { return ++looks > 1 && PaceClock::now() >= until; });
   EXPECT_GE(looks, 10);
-  SetPace(0);
 }
 
 // At one curve every 30 s, whose stamps are spread over those 30 s, a press during the curve
@@ -281,7 +281,8 @@ TEST_F(CaptureTest, APressDuringASlowCurveIsTakenAtTheNextAtOnce) {
   BITMAP* whole = Copy(screen);
   clear_to_color(screen, 0);
   t = 0;
-  SetPace(1.0 / 30);
+  Pace pace = PaceOf(1.0 / 30);
+  mode.pace = &pace;
   std::thread user([] {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     OnMouse(MOUSE_FLAG_LEFT_DOWN);

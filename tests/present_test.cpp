@@ -102,7 +102,7 @@ struct Follower {
   void Frame() {
     StripArea drawn[kDrawnAreas];
     const int areas = TakeDrawn(&notes, drawn);
-    const View now = ViewAt(view.k, shifted);
+    const View now = ViewAt(view.k, Shifted(notes));
     Apply(PlanUpdate(view, now, drawn, areas, shown.w, shown.h), now);
     DrawPicture(screen, now, {0, 0, fresh.w, fresh.h}, fresh.From(0, 0));
     if (shown.px != fresh.px && wrong++ == 0) firstwrong = frames;
@@ -124,20 +124,24 @@ TEST_F(PresentTest, MovingWhatIsShownAndMakingAgainWhatChangedIsThePictureMadeAf
   for (const auto& p : kPictures) {
     SCOPED_TRACE(std::to_string(p.w) + "x" + std::to_string(p.h));
     clear_to_color(screen, 0);
-    ASSERT_TRUE(StartSheet());
-    mode.scroll = [](void*, int pixels) { MoveSheet(pixels); };
+    ScreenSheet sheet;
+    ASSERT_TRUE(StartSheet(&sheet));
+    mode = Mode();
+    mode.context = &sheet;
+    mode.scroll = MoveSheet;
     Follower f(p.w, p.h);
+    f.notes.sheet = &sheet;
     NoteDrawing(&f.notes, screen);
-    f.Apply(WholeUpdate(p.w, p.h), ViewAt(Scale({0, 0, p.w, p.h}, kW, kH), shifted));
+    f.Apply(WholeUpdate(p.w, p.h), ViewAt(Scale({0, 0, p.w, p.h}, kW, kH), sheet.shifted));
     following = &f;
     mode.stampmade = [](void*) {
       if (t % kStampsPerFrame == 0) following->Frame();
     };
     WriteWord(0);
     NoteDrawing(&f.notes, nullptr);
-    EndSheet();
+    EndSheet(&sheet);
     screen = create_bitmap(kW, kH);  // for the next size and the stand
-    EXPECT_GT(shifted, kW) << "the sheet went back to its start";
+    EXPECT_GT(sheet.shifted, kW) << "the sheet went back to its start";
     EXPECT_GT(f.frames, 150);
     EXPECT_EQ(f.wrong, 0) << "first at showing " << f.firstwrong;
   }
@@ -168,8 +172,7 @@ TEST_F(PresentTest, EveryPixelDrawnLiesInAnAreaGiven) {
       if (getpixel(screen, x, y) == getpixel(before, x, y)) continue;
       bool in = false;
       for (int i = 0; i < areas; ++i)
-        in = in || (x + shifted >= drawn[i].x0 && x + shifted < drawn[i].x1 && y >= drawn[i].y0 &&
-                    y < drawn[i].y1);
+        in = in || (x >= drawn[i].x0 && x < drawn[i].x1 && y >= drawn[i].y0 && y < drawn[i].y1);
       uncovered += !in;
     }
   EXPECT_EQ(uncovered, 0);

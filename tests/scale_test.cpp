@@ -124,7 +124,7 @@ TEST_F(ScaleTest, APressSavesTheWholeDisplay) {
   DrawFor(3840, 2160);
   putpixel(screen, 0, 0, white_);
   putpixel(screen, 3839, 2159, white_);
-  TakeScreenshot();
+  TakeScreenshot(&shot_);
   BITMAP* saved = load_bitmap(kDumpFile, nullptr);
   ASSERT_NE(saved, nullptr);
   EXPECT_EQ(saved->w, 3840);

@@ -54,11 +54,14 @@ TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
     mode.scroll = nullptr;
     stripmoves = 0;
     const std::vector<std::uint64_t> copied = WriteAtTheRightEdge();
-    ASSERT_TRUE(StartSheet());
-    mode.scroll = [](void*, int pixels) { MoveSheet(pixels); };
+    ScreenSheet sheet;
+    ASSERT_TRUE(StartSheet(&sheet));
+    mode.context = &sheet;
+    mode.pressstart = nullptr;  // its context is no longer a screenshot
+    mode.scroll = MoveSheet;
     stripmoves = 0;
     const std::vector<std::uint64_t> moved = WriteAtTheRightEdge();
-    EndSheet();
+    EndSheet(&sheet);
     screen = create_bitmap(kW, kH);  // for the stand to free
     for (int c = 0; c < kMoves; ++c)
       ASSERT_EQ(moved[c], copied[c])

@@ -1,5 +1,5 @@
 // The test stand: the library started with no system driver, a 32-bit memory bitmap as the
-// screen, a one-pixel ball, the pen, every flag and hook and the pace reset, and a private
+// screen, a one-pixel ball, the pen, every flag and the mode (hooks, pace) reset, and a private
 // working directory.
 #include "stand.h"
 
@@ -15,7 +15,6 @@
 
 #include "main3.h"
 #include "mode.h"
-#include "pacing.h"
 #include "pen.h"
 #include "requests.h"
 #include "scale.h"
@@ -32,14 +31,15 @@ void StartLibraryOnce() {
   started = true;
 }
 
-void PressScreenshot(void*) { TakeScreenshot(); }
+void PressScreenshot(void* shot) { TakeScreenshot(static_cast<Screenshot*>(shot)); }
 
 namespace {
 
 // Every module variable a pass or a test may change, as the program starts: set up before each
 // test and again after it, so that a test that fails half way leaks nothing into the next, nor
-// into the tests that use no stand. The words' passes keep their state in values of their own.
-void ResetModules() {
+// into the tests that use no stand. The words' passes keep their state in values of their own;
+// a press saves to shot, none after the test.
+void ResetModules(Screenshot* shot) {
   Moveto(0, 0);
   lastcx = lastcy = 0;
   t = 0;
@@ -48,15 +48,16 @@ void ResetModules() {
   escape = false;
   stopsignal = 0;
   mode = Mode();
-  mode.pressstart = PressScreenshot;  // as the live program has it
-  dumpfile = kDumpFile;
-  dumpfailed = false;
+  if (shot) {
+    *shot = Screenshot();
+    mode.context = shot;
+    mode.pressstart = PressScreenshot;  // as the live program has it
+  }
   stripmoves = 0;
   Unscale();
   mouse_b = 0;
   pressed = 0;
   quitasked = 0;
-  SetPace(0);
   StopAtOnce(false);
 }
 
@@ -69,7 +70,7 @@ void Stand::SetUp() {
   clear_to_color(screen, 0);
   white_ = makecol(255, 255, 255);
   ball = Row({white_});
-  ResetModules();
+  ResetModules(&shot_);
   umask_ = umask(0);
   umask(umask_);
   char here[4096];
@@ -86,7 +87,7 @@ void Stand::TearDown() {
   destroy_bitmap(screen);
   ball = nullptr;
   screen = nullptr;
-  ResetModules();
+  ResetModules(nullptr);
   umask(umask_);
   if (chdir(home_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << home_;
   std::filesystem::remove_all(dir_);

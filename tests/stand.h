@@ -16,6 +16,7 @@
 #include "font.h"
 #include "geometry.h"
 #include "record.h"
+#include "screenshot.h"
 
 constexpr int kW = kScreenW;
 constexpr int kH = kScreenH;
@@ -35,6 +36,7 @@ class Stand : public ::testing::Test {
 
   int white_ = 0;
   std::string dir_;
+  Screenshot shot_;  // where a press saves the screen: the mode's context, as the live program's
 
  private:
   std::string home_;
@@ -43,8 +45,8 @@ class Stand : public ::testing::Test {
 
 void StartLibraryOnce();
 
-// The live program's press hook: the screenshot, whatever the mode's context.
-void PressScreenshot(void*);
+// The live program's press hook: the screenshot, its context the Screenshot.
+void PressScreenshot(void* shot);
 
 bool Has(const std::string& text, const std::string& part);
 

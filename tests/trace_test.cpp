@@ -39,7 +39,8 @@ TEST_F(TraceTest, ATracedModeDoesItsOwnStepsAndEachTraceHoldsItsOwnRun) {
   shown.stampdrawn = [](void* c) { ++stamps, elsewhere += c != &own; };
   shown.scroll = [](void* c, int) { ++scrolls, elsewhere += c != &own; };
   const int spot[8] = {500, 300, 500, 300, 500, 300, 500, 300};
-  SetPace(10000);
+  Pace pace = PaceOf(10000);
+  shown.pace = &pace;
   setenv("INKSTRIP_TRACE", "trace", 1);
   for (int run = 0; run < 2; ++run) {
     curves = stamps = scrolls = elsewhere = 0;

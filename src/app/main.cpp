@@ -237,8 +237,9 @@ Pass PassFor(const Options& options, Inputs* in) {
 // writing, which the pass under way then runs through without drawing.
 void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
   const Pass pass = PassFor(options, in);
-  SetPace(options.pace);
+  Pace pace = PaceOf(options.pace);
   Mode inked = shown;
+  inked.pace = &pace;
   inked.ink = SmoothPen(options, *in);
   Trace trace;
   RunIn(Traced(inked, &trace), [&pass] { WritePasses(pass); });
@@ -276,7 +277,7 @@ void TrimTo(Inputs* in, int size, RecordPlan* plan) {
 // One pass on a memory screen into a GIF, with no display: the script's curves a frame each, a
 // text's at a steady rhythm of stamps; or into a video, 30 frames a second of the pass's time. A
 // second stop signal waits until the unfinished file is gone.
-bool RecordWith(const Options& options, Inputs* in) {
+bool RecordWith(const Options& options, Inputs* in, ScreenSheet* sheet) {
   RecordPlan plan;
   plan.stampsperframe = Scripted(*in) ? kSamples : kTextFrameStamps;
   plan.pace = options.pace;
@@ -284,6 +285,7 @@ bool RecordWith(const Options& options, Inputs* in) {
   plan.transparent = options.transparent;
   plan.ink = InkColour(options, Scripted(*in));
   plan.scroll = MoveSheet;
+  plan.scrolling = sheet;
   const Pass pass = PassFor(options, in);
   plan.stamps = ExpectedStamps(*in);
   if (FeedOpen(in->words.feed))
@@ -307,17 +309,18 @@ int Record(const Options& options) {
   if (options.videow) ScaleToFit(options.videow, options.videoh);
   if (!StartMemoryScreen()) return 1;
   LayPaper(options);
-  if (!StartSheet()) return 1;
+  ScreenSheet sheet;
+  if (!StartSheet(&sheet)) return 1;
   StopAtOnce(true);
   CatchStopSignals();
   Inputs in;
   bool recorded = false;
   if (ReadInputs(options, &in) && (ball = ThePen(options, &in))) {
-    recorded = RecordWith(options, &in);
+    recorded = RecordWith(options, &in, &sheet);
     destroy_bitmap(ball);
   }
   StopAtOnce(false);
-  EndSheet();
+  EndSheet(&sheet);
   allegro_exit();
   return recorded ? 0 : 1;
 }
@@ -332,28 +335,39 @@ Stage StageFor(const Options& options) {
   return stage;
 }
 
-void Screenshot(void*) { TakeScreenshot(); }
+// A scaled run's own state: its window, the sheet under its screen, and where a press saves the
+// screen (none for a window given by another program, which takes no presses).
+struct ScaledRun {
+  Showing* showing = nullptr;
+  ScreenSheet* sheet = nullptr;
+  Screenshot* shot = nullptr;
+};
+
+Showing* ShowingOf(void* run) { return static_cast<ScaledRun*>(run)->showing; }
 
 // A scaled screen shows the pen's progress at every curve and, paced, every stamp, takes its
 // requests from its own window's events, and moves a window along a wider sheet to scroll.
-Mode ScaledMode(Showing* showing, bool takeinput) {
+Mode ScaledMode(ScaledRun* run) {
   Mode scaled;
-  scaled.context = showing;
-  scaled.requestpoll = [](void* s) { LookAtWindow(static_cast<Showing*>(s)); };
-  if (takeinput) scaled.pressstart = Screenshot;
-  scaled.curvestart = [](void* s, const int*, int) { ShowChanges(static_cast<Showing*>(s)); };
-  scaled.stampdrawn = [](void* s) { ShowChanges(static_cast<Showing*>(s)); };
-  scaled.scroll = [](void*, int pixels) { MoveSheet(pixels); };
-  scaled.inked = [](void* s, int x, int y, int w, int h) {
-    NoteDrawn(&static_cast<Showing*>(s)->drawn, x, y, w, h);
+  scaled.context = run;
+  scaled.requestpoll = [](void* r) { LookAtWindow(ShowingOf(r)); };
+  if (run->shot) {
+    scaled.pressstart = [](void* r) { TakeScreenshot(static_cast<ScaledRun*>(r)->shot); };
+  }
+  scaled.curvestart = [](void* r, const int*, int) { ShowChanges(ShowingOf(r)); };
+  scaled.stampdrawn = [](void* r) { ShowChanges(ShowingOf(r)); };
+  scaled.scroll = [](void* r, int pixels) { MoveSheet(static_cast<ScaledRun*>(r)->sheet, pixels); };
+  scaled.inked = [](void* r, int x, int y, int w, int h) {
+    NoteDrawn(&ShowingOf(r)->drawn, x, y, w, h);
   };
   return scaled;
 }
 
 // The library's own display: its screen is the one shown, and only a press needs the shell.
-Mode DisplayMode() {
+Mode DisplayMode(Screenshot* shot) {
   Mode live;
-  live.pressstart = Screenshot;
+  live.context = shot;
+  live.pressstart = [](void* s) { TakeScreenshot(static_cast<Screenshot*>(s)); };
   return live;
 }
 
@@ -372,34 +386,37 @@ void SizeTheDrawing(const Stage& stage) {
 // own takes presses; a given window's end ends the program as Escape does. Until the writing
 // begins there is nothing to tidy up, so a stop signal ends the program at once, however long a
 // large drawing takes to set up.
-int Show(const Options& options, Inputs* in) {
+int Show(const Options& options, Inputs* in, Screenshot* shot) {
   const Stage stage = StageFor(options);
   SizeTheDrawing(stage);
   if (!StartMemoryScreen()) return 1;
   StopAtOnce(true);
   CatchStopSignals();
   LayPaper(options);
-  if (!StartSheet()) return 1;
+  ScreenSheet sheet;
+  if (!StartSheet(&sheet)) return 1;
   Showing showing;
+  showing.drawn.sheet = &sheet;
   const bool started = StartShowing(stage, &showing);
   bool wrote = false;
   if (started && (ball = ThePen(options, in))) {
     StopAtOnce(false);
-    WriteUntilStopped(options, in, ScaledMode(&showing, TakesInput(stage)));
+    ScaledRun run{&showing, &sheet, TakesInput(stage) ? shot : nullptr};
+    WriteUntilStopped(options, in, ScaledMode(&run));
     destroy_bitmap(ball);
     wrote = true;
   }
   StopShowing(&showing);
-  EndSheet();
+  EndSheet(&sheet);
   allegro_exit();
-  return wrote && !dumpfailed ? 0 : 1;
+  return wrote && !shot->failed ? 0 : 1;
 }
 
 // Throwing std::bad_alloc takes memory too, and the C++ runtime has none of its own put by when
 // it started short of it: so some is kept back from the start, and given up to the throw when
 // an allocation first fails. Thereafter a failure throws as usual, into what is left of it.
 constexpr std::size_t kReserveBytes = 16 * 1024;
-void* reserve = nullptr;
+void* reserve = nullptr;  // global: std::set_new_handler's handler takes no context
 
 void SpendReserve() {
   std::set_new_handler(nullptr);
@@ -422,14 +439,15 @@ int Go(int argc, char** argv) {
   if (!options.record.empty()) return Record(options);
   Inputs inputs;
   if (!ReadInputs(options, &inputs)) return 1;
-  if (!options.output.empty()) dumpfile = options.output;
-  if (!options.outputdir.empty()) dumpfile = options.outputdir;
-  if (Scaled(options)) return Show(options, &inputs);
+  Screenshot shot;
+  if (!options.output.empty()) shot.file = options.output;
+  if (!options.outputdir.empty()) shot.file = options.outputdir;
+  if (Scaled(options)) return Show(options, &inputs, &shot);
   if (!StartUp(options, &inputs)) return 1;
-  WriteUntilStopped(options, &inputs, DisplayMode());
+  WriteUntilStopped(options, &inputs, DisplayMode(&shot));
   destroy_bitmap(ball);
   allegro_exit();
-  return dumpfailed ? 1 : 0;
+  return shot.failed ? 1 : 0;
 }
 
 }  // namespace

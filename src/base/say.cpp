@@ -20,7 +20,7 @@ void Say(const char* what, const char* why) {
 namespace {
 
 constexpr char32_t kFirstPrintableAbove7F = 0xA0;  // the C1 controls end at U+009F
-bool stdoutfaultsaid = false;
+bool stdoutfaultsaid = false;  // global: read by the atexit handler, given no context
 
 void CloseStdout() {
   if (!StdoutWritten() || std::fclose(stdout) != 0) {

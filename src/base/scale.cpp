@@ -7,6 +7,8 @@
 
 #include "geometry.h"
 
+// Global as the pen's point is: the pen, the stroke and the page read them below every run, which
+// sets them once before it draws.
 int drawnw = kScreenW, drawnh = kScreenH;
 int scaleby = 1, scaleof = 1;
 

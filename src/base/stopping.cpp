@@ -8,21 +8,23 @@
 #include <atomic>
 #include <iterator>
 
-volatile std::sig_atomic_t stopsignal = 0;
+volatile std::sig_atomic_t stopsignal = 0;  // global: written by the signal handler
 
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-bool ignoredatstart[std::size(kStopSignals)];
+bool ignoredatstart[std::size(kStopSignals)];  // global: the process's dispositions at exec
 
 // Plain loads and stores of a lock-free atomic are safe in a signal handler and order the
 // save against the display handler on another thread.
-std::atomic<int> saving{0};
-std::atomic<int> displaylost{0};
-std::atomic<int> lossreported{0};
-volatile std::sig_atomic_t secondsignal = 0;
-std::atomic<int> atonce{0};
-volatile std::sig_atomic_t childgroup = 0;
+// Each is global because a signal handler or Xlib's I/O error handler, neither given a context,
+// reads or writes it.
+std::atomic<int> saving{0};                   // read by both handlers
+std::atomic<int> displaylost{0};              // written by the I/O error handler
+std::atomic<int> lossreported{0};             // written by the I/O error handler
+volatile std::sig_atomic_t secondsignal = 0;  // written by the signal handler
+std::atomic<int> atonce{0};                   // read by the signal handler
+volatile std::sig_atomic_t childgroup = 0;    // read by both handlers, to end the child
 
 // Safe in a signal handler and on any thread: a child must not outlive the program.
 void EndChild() {

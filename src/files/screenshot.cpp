@@ -11,9 +11,6 @@
 #include "say.h"
 #include "stopping.h"
 
-std::string dumpfile = kDumpFile;
-bool dumpfailed = false;
-
 std::string ShotName(const std::string& folder, std::time_t when) {
   std::tm local{};
   localtime_r(&when, &local);
@@ -25,10 +22,10 @@ std::string ShotName(const std::string& folder, std::time_t when) {
 namespace {
 
 // A folder's screenshot takes the first free name of its moment, and the user is told which.
-bool Saved(BITMAP* shot) {
-  if (dumpfile.empty() || dumpfile.back() != '/') return SaveBitmapWhole(dumpfile.c_str(), shot);
+bool Saved(const std::string& file, BITMAP* shot) {
+  if (file.empty() || file.back() != '/') return SaveBitmapWhole(file.c_str(), shot);
   std::string placed;
-  if (!SaveBitmapNew(ShotName(dumpfile, std::time(nullptr)), shot, &placed)) return false;
+  if (!SaveBitmapNew(ShotName(file, std::time(nullptr)), shot, &placed)) return false;
   std::printf("inkstrip: saved %s\n", Quoted(placed).c_str());
   return true;
 }
@@ -37,15 +34,15 @@ bool Saved(BITMAP* shot) {
 
 // The copy is taken from the screen first; only the save is guarded, since it alone needs no
 // display and must never be left half done.
-void TakeScreenshot() {
-  BITMAP* shot = create_bitmap(screen->w, screen->h);
-  if (!shot) {
-    Say("cannot write " + Quoted(dumpfile), "no memory for a copy of the screen");
-    dumpfailed = true;
+void TakeScreenshot(Screenshot* shot) {
+  BITMAP* copy = create_bitmap(screen->w, screen->h);
+  if (!copy) {
+    Say("cannot write " + Quoted(shot->file), "no memory for a copy of the screen");
+    shot->failed = true;
     return;
   }
-  blit(screen, shot, 0, 0, 0, 0, screen->w, screen->h);
-  if (!BeginSave() || !Saved(shot)) dumpfailed = true;
+  blit(screen, copy, 0, 0, 0, 0, screen->w, screen->h);
+  if (!BeginSave() || !Saved(shot->file, copy)) shot->failed = true;
   EndSave();
-  destroy_bitmap(shot);
+  destroy_bitmap(copy);
 }

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-AvLibs av;
+AvLibs av;  // global: the libraries are dlopen'ed once for the process, not per recording
 
 namespace {
 

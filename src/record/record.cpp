@@ -34,6 +34,7 @@ constexpr int kAlphaOpaque = 0xFF;
 struct Recorder {
   RecordPlan plan;
   const FrameWriter* writer = nullptr;
+  std::shared_ptr<void> writing;  // the writer's state for this file
   FrameShape shape;
   std::string path;
   Pass pass;
@@ -146,11 +147,12 @@ bool Grab(Recorder& rec) {
 // A video's writer takes the rows as it converts them, and nothing when the screen is the same.
 void Put(Recorder& rec, double seconds) {
   if (rec.writer->putrows) {
-    rec.error = rec.writer->putrows(rec.changed ? FrameRow : nullptr, &rec, seconds);
+    rec.error =
+        rec.writer->putrows(rec.writing.get(), rec.changed ? FrameRow : nullptr, &rec, seconds);
     rec.changed = false;
   } else {
     if (!Grab(rec)) return;
-    rec.error = rec.writer->put(rec.frame, seconds);
+    rec.error = rec.writer->put(rec.writing.get(), rec.frame, seconds);
   }
   ++rec.taken;
   rec.sinceframe = 0;
@@ -229,13 +231,16 @@ void Report(Recorder& rec, long long count, const char* what, std::size_t bytes)
 }
 
 int Recorded(Recorder& rec, DescriptorSink* sink) {
-  if (const int err = rec.writer->begin(sink, rec.shape)) return err;
+  if (const int err = rec.writer->begin(rec.writing.get(), sink, rec.shape)) return err;
   Mode recording;
   recording.context = &rec;
   recording.curvestart = OnCurve;
   recording.stampmade = OnStamp;
   if (rec.plan.scroll)
-    recording.scroll = [](void* c, int pixels) { static_cast<Recorder*>(c)->plan.scroll(pixels); };
+    recording.scroll = [](void* c, int pixels) {
+      const RecordPlan& plan = static_cast<Recorder*>(c)->plan;
+      plan.scroll(plan.scrolling, pixels);
+    };
   recording.rest = OnRest;
   recording.ink = rec.plan.inkpen;
   RunIn(recording, rec.pass);
@@ -243,7 +248,7 @@ int Recorded(Recorder& rec, DescriptorSink* sink) {
   if (rec.taken > 0 && !rec.error && !stopsignal) {
     const double end = Now(rec) + rec.plan.hold;
     Hold(rec, end);
-    if (!rec.error && !stopsignal) rec.error = rec.writer->finish(end, &frames);
+    if (!rec.error && !stopsignal) rec.error = rec.writer->finish(rec.writing.get(), end, &frames);
   }
   EndProgress(&rec.progress);
   if (stopsignal) return ECANCELED;
@@ -262,7 +267,7 @@ int Write(DescriptorSink* sink, void* context) {
   } catch (const std::bad_alloc&) {
     err = ENOMEM;
   }
-  rec.writer->close(err == 0);
+  rec.writer->close(rec.writing.get(), err == 0);
   return err;
 }
 
@@ -383,7 +388,8 @@ bool Recording(const Pass& pass, const std::string& path, const RecordPlan& plan
   const bool svg = KindOf(path) == RecordKind::kSvg;
   if (!svg) {
     rec.writer = &WriterFor(KindOf(path));
-    if (const std::string why = rec.writer->prepare(rec.shape); !why.empty()) {
+    rec.writing = rec.writer->make();
+    if (const std::string why = rec.writer->prepare(rec.writing.get(), rec.shape); !why.empty()) {
       Say("cannot write " + Quoted(path), why);
       return false;
     }

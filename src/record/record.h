@@ -29,8 +29,10 @@ struct RecordPlan {
   Colour ink = kBallInk;     // an SVG's line: the pen's ink, as the user named it
   long long stamps = 0;      // the pass's stamps, as far as known ahead, for progress; 0: not known
   std::string waiting;       // what the pass waits for before it can end, said once; "": nothing
-  // Moves the strip left in place of copying the screen, as a sheet under it does; or null.
-  void (*scroll)(int pixels) = nullptr;
+  // Moves the strip left in place of copying the screen, as a sheet under it does; or null. It is
+  // given scrolling, the sheet's own state.
+  void (*scroll)(void* scrolling, int pixels) = nullptr;
+  void* scrolling = nullptr;
   double hold = kHoldLastSeconds;  // seconds the finished screen stays at the end
   bool cropped = false;  // the frame is the screen's part width x height from (left, top) instead
   int left = 0, top = 0, width = 0, height = 0;

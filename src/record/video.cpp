@@ -86,7 +86,7 @@ constexpr const char* kApp = "inkstrip " INKSTRIP_VERSION;
 
 // The encoders say that memory ran out only in words: libvpx's failures reach us as "invalid
 // argument" or "invalid data", x264's as "external error".
-std::atomic<bool> memoryshort{false};
+std::atomic<bool> memoryshort{false};  // global: libav's log callback is given no context of ours
 
 void Heard(void*, int level, const char* format, va_list args) {
   if (level > AV_LOG_ERROR) return;  // nothing else is said: a failure is said in our own line
@@ -171,8 +171,14 @@ struct Encoding {
   }
 };
 
-std::shared_ptr<Encoding> current;
-std::thread encoder;
+// One video under way, as the recording's writer holds it: the encoding, shared with its thread,
+// and the thread.
+struct VideoRecording {
+  std::shared_ptr<Encoding> current;
+  std::thread encoder;
+};
+
+VideoRecording* Of(void* state) { return static_cast<VideoRecording*>(state); }
 
 int WriteOut(void* opaque, std::uint8_t* bytes, int n) {
   Encoding* e = static_cast<Encoding*>(opaque);
@@ -499,30 +505,37 @@ void Encoder(std::shared_ptr<Encoding> e) {
   e->moved.notify_all();
 }
 
-int Begin(const Codec& kind, DescriptorSink* sink, const FrameShape& shape) {
+int Begin(const Codec& kind, VideoRecording* v, DescriptorSink* sink, const FrameShape& shape) {
   av.av_log_set_callback(Heard);
   memoryshort = false;
-  current = std::make_shared<Encoding>();
-  current->sink = sink;
-  current->fd = sink->fd;
-  current->shape = shape;
-  current->deliver = shape.alpha ? KeepMade : MuxMade;
-  if (const int err = OpenFile(current.get(), kind)) return err;
-  if (const int err = OpenCodec(current.get(), kind)) return err;
-  if (const int err = WriteHeader(current.get(), kind)) return err;
+  v->current = std::make_shared<Encoding>();
+  Encoding* e = v->current.get();
+  e->sink = sink;
+  e->fd = sink->fd;
+  e->shape = shape;
+  e->deliver = shape.alpha ? KeepMade : MuxMade;
+  if (const int err = OpenFile(e, kind)) return err;
+  if (const int err = OpenCodec(e, kind)) return err;
+  if (const int err = WriteHeader(e, kind)) return err;
   try {
-    encoder = std::thread(Encoder, current);
+    v->encoder = std::thread(Encoder, v->current);
   } catch (const std::system_error&) {
     return ENOMEM;  // no room for the thread's stack
   }
   return 0;
 }
 
-std::string Prepare(const FrameShape&) { return LoadAvLibs(); }
+std::string Prepare(void*, const FrameShape&) { return LoadAvLibs(); }
 
-int BeginWebm(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9, sink, shape); }
-int BeginMp4(DescriptorSink* sink, const FrameShape& shape) { return Begin(kH264, sink, shape); }
-int BeginMkv(DescriptorSink* sink, const FrameShape& shape) { return Begin(kVp9Mkv, sink, shape); }
+int BeginWebm(void* state, DescriptorSink* sink, const FrameShape& shape) {
+  return Begin(kVp9, Of(state), sink, shape);
+}
+int BeginMp4(void* state, DescriptorSink* sink, const FrameShape& shape) {
+  return Begin(kH264, Of(state), sink, shape);
+}
+int BeginMkv(void* state, DescriptorSink* sink, const FrameShape& shape) {
+  return Begin(kVp9Mkv, Of(state), sink, shape);
+}
 
 // Of the pictures, one that neither the queue nor the encoder still holds.
 AVFrame* Free(const Encoding* e) {
@@ -533,8 +546,8 @@ AVFrame* Free(const Encoding* e) {
 
 // Waits, seeing a stop signal, until the encoder has finished or, while not finishing, has room
 // in its queue and, when one is asked for, a free picture.
-int AwaitEncoder(std::unique_lock<std::mutex>* held, bool finishing, AVFrame** picture = nullptr) {
-  Encoding* e = current.get();
+int AwaitEncoder(Encoding* e, std::unique_lock<std::mutex>* held, bool finishing,
+                 AVFrame** picture = nullptr) {
   for (;;) {
     if (e->done) return e->error ? e->error : (finishing ? 0 : EIO);
     if (!finishing && e->queue.size() < kQueueFrames && (!picture || (*picture = Free(e))))
@@ -561,11 +574,11 @@ int Convert(Encoding* e, RowMaker rows, void* context, AVFrame* picture) {
 }
 
 // A changed screen is converted into a free picture; an unchanged one is the last picture again.
-int PutRows(RowMaker rows, void* context, double) {
-  Encoding* e = current.get();
+int PutRows(void* state, RowMaker rows, void* context, double) {
+  Encoding* e = Of(state)->current.get();
   std::unique_lock<std::mutex> held(e->lock);
   AVFrame* picture = nullptr;
-  if (const int err = AwaitEncoder(&held, false, rows ? &picture : nullptr)) return err;
+  if (const int err = AwaitEncoder(e, &held, false, rows ? &picture : nullptr)) return err;
   if (rows) {
     held.unlock();
     if (const int err = Convert(e, rows, context, picture)) return err;
@@ -580,12 +593,12 @@ int PutRows(RowMaker rows, void* context, double) {
   return 0;
 }
 
-int Finish(double, int* frames) {
-  Encoding* e = current.get();
+int Finish(void* state, double, int* frames) {
+  Encoding* e = Of(state)->current.get();
   std::unique_lock<std::mutex> held(e->lock);
   e->ended = true;
   e->moved.notify_all();
-  if (const int err = AwaitEncoder(&held, true)) return err;
+  if (const int err = AwaitEncoder(e, &held, true)) return err;
   *frames = e->frames;
   struct stat st;
   if (fstat(e->fd, &st) != 0) return errno;
@@ -595,30 +608,36 @@ int Finish(double, int* frames) {
 
 // A file no longer wanted is let go at once: the thread is waited for only a moment, and left
 // to end on its own should a frame keep it longer.
-void Close(bool wanted) {
-  if (!current) return;
-  Encoding* e = current.get();
+void Close(void* state, bool wanted) {
+  VideoRecording* v = Of(state);
+  if (!v->current) return;
+  Encoding* e = v->current.get();
   if (!wanted) {
     const std::lock_guard<std::mutex> hold(e->io);
     e->wanted = false;
   }
-  if (encoder.joinable()) {
+  if (v->encoder.joinable()) {
     std::unique_lock<std::mutex> held(e->lock);
     e->quit = true;
     e->moved.notify_all();
     const bool done = e->moved.wait_for(held, kStopWait, [e] { return e->done; });
     held.unlock();
     if (done) {
-      encoder.join();
+      v->encoder.join();
     } else {
-      encoder.detach();
+      v->encoder.detach();
     }
   }
-  current.reset();
+  v->current.reset();
 }
+
+std::shared_ptr<void> Make() { return std::make_shared<VideoRecording>(); }
 
 }  // namespace
 
-const FrameWriter kWebmWriter = {kVideoFps, Prepare, BeginWebm, nullptr, Finish, Close, PutRows};
-const FrameWriter kMp4Writer = {kVideoFps, Prepare, BeginMp4, nullptr, Finish, Close, PutRows};
-const FrameWriter kMkvWriter = {kVideoFps, Prepare, BeginMkv, nullptr, Finish, Close, PutRows};
+const FrameWriter kWebmWriter = {kVideoFps, Make,   Prepare, BeginWebm,
+                                 nullptr,   Finish, Close,   PutRows};
+const FrameWriter kMp4Writer = {kVideoFps, Make,   Prepare, BeginMp4,
+                                nullptr,   Finish, Close,   PutRows};
+const FrameWriter kMkvWriter = {kVideoFps, Make,   Prepare, BeginMkv,
+                                nullptr,   Finish, Close,   PutRows};

@@ -15,9 +15,9 @@ namespace {
 // within the screen share with it and may keep after it is no longer watched: the table and the
 // functions it wraps stay for the program's life, and the notes of the one screen watched are
 // reached from here while it is.
-GFX_VTABLE noting;  // the screen's own functions, with the drawing ones wrapped
-GFX_VTABLE* plain;  // the screen's own functions
-Drawn* noted = nullptr;
+GFX_VTABLE noting;       // the screen's own functions, with the drawing ones wrapped
+GFX_VTABLE* plain;       // the screen's own functions
+Drawn* noted = nullptr;  // the wrapped functions' only way to the watched screen's notes
 
 long long Area(const StripArea& a) { return (a.x1 - a.x0) * static_cast<long long>(a.y1 - a.y0); }
 
@@ -163,14 +163,18 @@ void NoteDrawn(Drawn* notes, int x, int y, int w, int h) {
   const int x0 = std::max(x, 0), y0 = std::max(y, 0);
   const int x1 = std::min(x + w, watched->w), y1 = std::min(y + h, watched->h);
   if (x0 >= x1 || y0 >= y1) return;
+  const long long shifted = Shifted(*notes);
   Add(notes, {x0 + shifted, x1 + shifted, y0, y1});
 }
+
+long long Shifted(const Drawn& notes) { return notes.sheet ? notes.sheet->shifted : 0; }
 
 void NoteAllDrawn(Drawn* notes) { notes->all = true; }
 
 int TakeDrawn(Drawn* notes, StripArea out[kDrawnAreas]) {
   int given = notes->count;
   if (notes->all && notes->watched) {
+    const long long shifted = Shifted(*notes);
     out[0] = {shifted, shifted + notes->watched->w, 0, notes->watched->h};
     given = 1;
   } else {

@@ -5,6 +5,8 @@
 
 #include <allegro.h>
 
+#include "sheet.h"
+
 // Columns [x0, x1) of the strip (screen column + the columns the sheet has moved), rows [y0, y1).
 struct StripArea {
   long long x0, x1;
@@ -16,6 +18,7 @@ constexpr int kDrawnAreas = 8;  // areas kept between two showings
 // What has been drawn on a watched screen since it was last shown. The showing owns it.
 struct Drawn {
   BITMAP* watched = nullptr;
+  const ScreenSheet* sheet = nullptr;  // the one the watched screen is a window onto; none: fixed
   StripArea areas[kDrawnAreas];
   int count = 0;
   bool all = false;
@@ -32,6 +35,9 @@ void NoteDrawn(Drawn* notes, int x, int y, int w, int h);
 
 // Everything drawn so far: a drawing that cannot be placed, or the screen started again.
 void NoteAllDrawn(Drawn* notes);
+
+// Columns the strip has moved left since the watched screen's sheet began; 0 without one.
+long long Shifted(const Drawn& notes);
 
 // Gives the areas that together cover everything drawn since the last call, and forgets them.
 // Returns how many.

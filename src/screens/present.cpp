@@ -257,7 +257,7 @@ void ShowFrame(Showing* s) {
   const int areas = TakeDrawn(&s->drawn, drawn);
   const Box& box = s->box;
   if (box.w <= 0) return FillBars(*s);
-  const View now = ViewAt(Scale(box, screen->w, screen->h), shifted);
+  const View now = ViewAt(Scale(box, screen->w, screen->h), Shifted(s->drawn));
   const Update u =
       s->whole ? WholeUpdate(box.w, box.h) : PlanUpdate(s->view, now, drawn, areas, box.w, box.h);
   AwaitSurface(&s->surface, s->x);

@@ -9,60 +9,57 @@
 #include "say.h"
 #include "stroke.h"
 
-long long shifted = 0;
-
 namespace {
 
-BITMAP* sheet = nullptr;
-int at = 0;  // the sheet column under the screen's left edge
-
-void PlaceWindow() {
-  for (int y = 0; y < screen->h; ++y) screen->line[y] = sheet->line[y] + at * kBytesPerPixel;
-  screen->x_ofs = at;
+void PlaceWindow(const ScreenSheet& sheet) {
+  for (int y = 0; y < screen->h; ++y)
+    screen->line[y] = sheet.bitmap->line[y] + sheet.at * kBytesPerPixel;
+  screen->x_ofs = sheet.at;
 }
 
 // The screen's columns from the move on go to the sheet's start, and everything right of them is
 // paper.
-void BackToStart(int pixels) {
-  blit(sheet, sheet, at + pixels, 0, 0, 0, screen->w - pixels, screen->h);
-  rectfill(sheet, screen->w - pixels, 0, sheet->w - 1, sheet->h - 1, paper);
-  at = 0;
+void BackToStart(ScreenSheet* sheet, int pixels) {
+  BITMAP* bmp = sheet->bitmap;
+  blit(bmp, bmp, sheet->at + pixels, 0, 0, 0, screen->w - pixels, screen->h);
+  rectfill(bmp, screen->w - pixels, 0, bmp->w - 1, bmp->h - 1, paper);
+  sheet->at = 0;
 }
 
 }  // namespace
 
-bool StartSheet() {
-  sheet = create_bitmap(2 * screen->w, screen->h);
-  BITMAP* window = sheet ? create_sub_bitmap(sheet, 0, 0, screen->w, screen->h) : nullptr;
+bool StartSheet(ScreenSheet* sheet) {
+  *sheet = ScreenSheet();
+  BITMAP* bmp = create_bitmap(2 * screen->w, screen->h);
+  BITMAP* window = bmp ? create_sub_bitmap(bmp, 0, 0, screen->w, screen->h) : nullptr;
   if (!window) {
-    if (sheet) destroy_bitmap(sheet);
-    sheet = nullptr;
+    if (bmp) destroy_bitmap(bmp);
     Say("cannot draw", "no memory for the strip's sheet");
     return false;
   }
-  clear_to_color(sheet, paper);
+  clear_to_color(bmp, paper);
   destroy_bitmap(screen);
   screen = window;
-  at = 0;
-  shifted = 0;
+  sheet->bitmap = bmp;
   return true;
 }
 
 // The window moves as many columns as the screen is wide before the screen is copied back to the
 // sheet's start: one copy of the screen for every so many pixels it moves.
-void MoveSheet(int pixels) {
-  if (at + pixels > screen->w) {
-    BackToStart(pixels);
+void MoveSheet(void* context, int pixels) {
+  ScreenSheet* sheet = static_cast<ScreenSheet*>(context);
+  if (sheet->at + pixels > screen->w) {
+    BackToStart(sheet, pixels);
   } else {
-    at += pixels;
+    sheet->at += pixels;
   }
-  shifted += pixels;
-  PlaceWindow();
+  sheet->shifted += pixels;
+  PlaceWindow(*sheet);
 }
 
-void EndSheet() {
+void EndSheet(ScreenSheet* sheet) {
   destroy_bitmap(screen);
-  destroy_bitmap(sheet);
+  destroy_bitmap(sheet->bitmap);
   screen = nullptr;
-  sheet = nullptr;
+  sheet->bitmap = nullptr;
 }

@@ -4,14 +4,22 @@
 // end.
 #pragma once
 
-extern long long shifted;  // columns the strip has moved left since the sheet began
+#include <allegro.h>
+
+// The sheet under the memory screen, owned by the run that draws on it.
+struct ScreenSheet {
+  BITMAP* bitmap = nullptr;
+  int at = 0;             // the sheet column under the screen's left edge
+  long long shifted = 0;  // columns the strip has moved left since the sheet began
+};
 
 // Puts the memory screen, which must be paper, onto a sheet of paper. Says why not.
-bool StartSheet();
+bool StartSheet(ScreenSheet* sheet);
 
 // The stroke's scroll, after its painting of the columns fed in at the right: the same pixels as
-// the copy, those columns paper after it.
-void MoveSheet(int pixels);
+// the copy, those columns paper after it. The context is the ScreenSheet, so that it serves as a
+// mode's or a recording's scroll hook as it stands.
+void MoveSheet(void* sheet, int pixels);
 
 // Frees the screen and its sheet.
-void EndSheet();
+void EndSheet(ScreenSheet* sheet);

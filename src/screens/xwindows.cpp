@@ -30,7 +30,7 @@ int IgnoreXError(Display*, XErrorEvent*) {
 
 }  // namespace
 
-unsigned long xerrors = 0;
+unsigned long xerrors = 0;  // global: counted by the X error handler, given no context
 
 void EndOnLostConnection() { XSetIOErrorHandler(OnLostConnection); }
 

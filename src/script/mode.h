@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "inkpen.h"
+#include "pacing.h"
 
 // In the order the stroke comes to them. An empty entry does nothing, except scroll, whose
 // absence leaves Allegro's own copy of the screen (blit). Every hook is given the mode's context
@@ -54,6 +55,9 @@ struct Mode {
 
   // The paper stands still, as a page does: no scroll, and no stamp pulled left after it.
   bool still = false;
+
+  // The run's schedule, which the stroke keeps to curve by curve: none, as fast as it can.
+  Pace* pace = nullptr;
 };
 
 // The mode in force; empty until a run puts one in.

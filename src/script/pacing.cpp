@@ -10,9 +10,6 @@ namespace {
 
 using Clock = PaceClock;
 
-Clock::duration interval{0};
-Clock::time_point due = Clock::time_point::min();  // of the last curve; min() before the first
-
 // How far behind a run may be and still catch up.
 Clock::duration CatchUpBound(Clock::duration every) {
   return std::max<Clock::duration>(kCatchUpCurves * every, kCatchUpLeast);
@@ -20,9 +17,10 @@ Clock::duration CatchUpBound(Clock::duration every) {
 
 }  // namespace
 
-void SetPace(double curves_per_second) {
-  due = Clock::time_point::min();
-  interval = PaceInterval(curves_per_second);
+Pace PaceOf(double curves_per_second) {
+  Pace pace;
+  pace.interval = PaceInterval(curves_per_second);
+  return pace;
 }
 
 Clock::duration PaceInterval(double curves_per_second) {
@@ -39,17 +37,17 @@ bool SleepUntil(Clock::time_point when, bool (*wake)()) {
   return true;
 }
 
-void AwaitCurveTime(bool (*wake)()) {
-  if (interval == Clock::duration{0}) return;
-  due = NextDue(due, interval, Clock::now());
-  SleepUntil(due, wake);
+void AwaitCurveTime(Pace* pace, bool (*wake)()) {
+  if (!Paced(pace)) return;
+  pace->due = NextDue(pace->due, pace->interval, Clock::now());
+  SleepUntil(pace->due, wake);
 }
 
-bool Paced() { return interval != Clock::duration{0}; }
+bool Paced(const Pace* pace) { return pace && pace->interval != Clock::duration{0}; }
 
-bool AwaitStampTime(int next, int samples, bool (*wake)()) {
-  const Clock::time_point when = StampDue(due, interval, next, samples);
-  const Clock::time_point end = due + interval;
+bool AwaitStampTime(const Pace& pace, int next, int samples, bool (*wake)()) {
+  const Clock::time_point when = StampDue(pace.due, pace.interval, next, samples);
+  const Clock::time_point end = pace.due + pace.interval;
   for (Clock::time_point now = Clock::now(); now < when; now = Clock::now()) {
     if (wake()) return false;
     std::this_thread::sleep_for(std::min<Clock::duration>(kLookBetweenStamps, end - now));

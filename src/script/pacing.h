@@ -6,8 +6,15 @@
 
 using PaceClock = std::chrono::steady_clock;
 
-// curves_per_second > 0 sets the pace and starts a new schedule; 0 turns pacing off.
-void SetPace(double curves_per_second);
+// A run's schedule, owned by the run: the time between curves (zero: unpaced) and when the last
+// curve was due.
+struct Pace {
+  PaceClock::duration interval{0};
+  PaceClock::time_point due = PaceClock::time_point::min();  // min() before the first curve
+};
+
+// A new schedule at curves_per_second > 0; unpaced at 0.
+Pace PaceOf(double curves_per_second);
 
 // The time between curves at a pace; zero for 0.
 PaceClock::duration PaceInterval(double curves_per_second);
@@ -20,12 +27,12 @@ constexpr std::chrono::milliseconds kLookEvery{40};
 // once, when wake() says something needs seeing to.
 bool SleepUntil(PaceClock::time_point when, bool (*wake)());
 
-// At the start of every curve: sleeps until the curve's time on the schedule, waking early as
-// soon as wake() says something needs seeing to. Returns at once when unpaced.
-void AwaitCurveTime(bool (*wake)());
+// At the start of every curve: sleeps until the curve's time on pace's schedule, waking early as
+// soon as wake() says something needs seeing to. Returns at once when unpaced (or no pace).
+void AwaitCurveTime(Pace* pace, bool (*wake)());
 
 // A pace is set: the stamps of every curve are then spread over the curve's time.
-bool Paced();
+bool Paced(const Pace* pace);
 
 // A wait between stamps is made of naps this long, with a look before each: a frame waiting to be
 // shown is shown within this, and a request cuts the spreading short. A stamp falling due during
@@ -39,7 +46,7 @@ constexpr std::chrono::milliseconds kLookBetweenStamps{4};
 // curve's share of the schedule (next == samples: the curve's time is over), naps until it is,
 // calling wake() before every nap. Returns false, at once, when wake() says something
 // needs seeing to: the rest of the curve is then drawn without waiting.
-bool AwaitStampTime(int next, int samples, bool (*wake)());
+bool AwaitStampTime(const Pace& pace, int next, int samples, bool (*wake)());
 
 // Stamp `stamp` of a curve of `samples` that was due at curvedue, with `every` between curves:
 // the curve's time shared out evenly, stamp 0 at curvedue and stamp samples at the next curve.

@@ -14,7 +14,8 @@ constexpr int kScriptScale = 6;  // script units per screen pixel
 
 // The pen's point and last control point again in the script's units, unrounded: a screen k
 // times as large draws the curves from these, so that the rounding of the default strip's pixels
-// is not drawn k times as large as well, nor carried from curve to curve.
+// is not drawn k times as large as well, nor carried from curve to curve. Global beside x and y,
+// of which they are the same point, moved by the same calls.
 int finex = 0, finey = 0;
 int finelastcx = 0, finelastcy = 0;
 

@@ -35,7 +35,7 @@ bool SomethingAsked() {
 // same way, without the press's hook.
 bool Stopped() {
   if (escape) return true;
-  AwaitCurveTime(SomethingAsked);
+  AwaitCurveTime(mode.pace, SomethingAsked);
   if (!SomethingAsked()) return false;
   escape = true;
   if (!stopsignal && PressSeen() && mode.pressstart) mode.pressstart(mode.context);
@@ -112,7 +112,7 @@ void InkAlong(const int points[8], int i, int samples, CurvePoint* last) {
 // curve's start as before, however slow the pace.
 bool Spread(int next, int samples) {
   if (mode.stampdrawn) mode.stampdrawn(mode.context);
-  return AwaitStampTime(next, samples, SomethingAsked);
+  return AwaitStampTime(*mode.pace, next, samples, SomethingAsked);
 }
 
 // Whether the strip stands still at the move-th of a curve's moves, hold of them left out as
@@ -136,7 +136,7 @@ void Bezier(const int points[8], int samples, int hold) {
   int sx[kSampleRoom];
   int sy[kSampleRoom];
   calc_spline(points, samples, sx, sy);
-  bool spread = Paced();
+  bool spread = Paced(mode.pace);
   CurvePoint inked;
   for (int i = 0; i < samples && !stopsignal; ++i) {
     if (i % kStampsPerScroll == kStampsPerScroll - 1) {
