@@ -104,6 +104,7 @@ class PageWritingTest : public Stand {
     Stand::SetUp();
     rests.clear();
     inked.clear();
+    stamps = 0;
     ASSERT_EQ(ReadFont(kFontFile, &font_), "");
   }
 
@@ -119,12 +120,14 @@ class PageWritingTest : public Stand {
     sheet_ = NewSheet(font_, ball->w, ball->h, style_, align, 2.5);
     rests.clear();
     inked.clear();
+    stamps = 0;
   }
   void Run(const std::function<void()>& work) {
     Mode counting;
     counting.rest = [](void*, double seconds) {
       rests.push_back(seconds), inked.push_back(!InkedRows().empty());
     };
+    counting.stampmade = [](void*) { ++stamps; };
     RunIn(counting, [&work] { OnStillPaper(work); });
   }
 
@@ -138,6 +141,7 @@ class PageWritingTest : public Stand {
 
   static inline std::vector<double> rests;
   static inline std::vector<bool> inked;
+  static inline long long stamps = 0;
   std::vector<Glyph> font_;
   HandStyle style_;
   Sheet sheet_;
@@ -236,7 +240,8 @@ TEST_F(PageWritingTest, CentredLinesStandInTheMiddleWhereTheInkWasForeseen) {
 }
 
 // A text too long for a page goes on page after page, each held as asked while full and the next
-// begun on fresh paper: the last page shows only what the pages before could not hold.
+// begun on fresh paper: the last page shows only what the pages before could not hold; and the
+// stamps of all the pages are known before they are written.
 TEST_F(PageWritingTest, AFullPageIsHeldThenTurned) {
   std::string text;
   for (int n = 0; n < 12; ++n) text += "Jolly\n";
@@ -249,7 +254,12 @@ TEST_F(PageWritingTest, AFullPageIsHeldThenTurned) {
   }
   ASSERT_GT(perpage, 0);
   ASSERT_LT(perpage, 12);
-  Write(text, Align::kLeft, 60);
+  // A recording's progress is told the stamps ahead: every one the pages make, lifts included.
+  Start(60);
+  TakeText(&sheet_, text);
+  const long long foreseen = PageStamps(sheet_);
+  Run([this] { WritePage(&sheet_, false); });
+  EXPECT_EQ(stamps, foreseen);
   const int turns = (12 + perpage - 1) / perpage - 1;
   EXPECT_EQ(rests, std::vector<double>(turns, 2.5));
   EXPECT_EQ(inked, std::vector<bool>(turns, true)) << "a page turned before it was written";

@@ -252,6 +252,7 @@ void WriteUntilStopped(const Options& options, Inputs* in, const Mode& shown) {
 long long ExpectedStamps(const Inputs& in) {
   if (Scripted(in)) return static_cast<long long>(CommandsIn(0) + CommandsIn(1)) * kSamples;
   if (FeedOpen(in.words.feed)) return 0;
+  if (in.words.page) return PageStamps(in.words.sheet);
   return PassStamps(in.words.hand);
 }
 

@@ -186,22 +186,33 @@ int PageHeight() { return UnscaledPixels(drawnh); }
 int PageLeft() { return -UnscaledPixels(StripLeft()); }
 int PageTop() { return -UnscaledPixels(StripTop()); }
 
-// A stroke, curve by curve, each with the fewest stamps that keep it joined.
+// The fewest stamps that keep a curve joined.
+int CurveStamps(const Lettering& hand, const Cubic& c) {
+  return StampsFor(PolygonLength(c), 0, hand.step);
+}
+
+// A stroke, curve by curve.
 void DrawStroke(const Lettering& hand, const std::vector<PixelPoint>& points) {
   for (const Cubic& c : StrokeCurves(points)) {
     Moveto(c.p[0], c.p[1]);
-    Curveto(c.p + 2, StampsFor(PolygonLength(c), 0, hand.step));
+    Curveto(c.p + 2, CurveStamps(hand, c));
   }
+}
+
+// The stamps of the pen's way from one point to the next, lifted: none when it stays down.
+int TravelStamps(const Lettering& hand, PixelPoint from, PixelPoint to) {
+  const double way = std::hypot(to.x - from.x, to.y - from.y);
+  return way <= kNoLift * hand.penwidth ? 0 : StampsFor(way, 0, hand.step * kLiftedFaster);
 }
 
 // The pen lifted and carried: a curve's time, its stamps off the page in proportion to the way.
 void Travel(Sheet* sheet, PixelPoint to) {
-  const double way = std::hypot(to.x - sheet->pen.x, to.y - sheet->pen.y);
+  const int stamps = TravelStamps(sheet->hand, sheet->pen, to);
   sheet->pen = to;
-  if (way <= kNoLift * sheet->hand.penwidth) return;
+  if (stamps == 0) return;
   Moveto(kOffPage, kOffPage);
   const int still[6] = {kOffPage, kOffPage, kOffPage, kOffPage, kOffPage, kOffPage};
-  Curveto(still, StampsFor(way, 0, sheet->hand.step * kLiftedFaster));
+  Curveto(still, stamps);
 }
 
 // The word's strokes in the order the pen makes them, the pen lifted between them. The stamp
@@ -292,6 +303,21 @@ void WritePage(Sheet* sheet, bool goingon) {
       sheet->lines.under = line.bottom;
     }
   }
+}
+
+long long PageStamps(const Sheet& sheet) {
+  long long stamps = 0;
+  PixelPoint pen = sheet.pen;
+  for (const Page& page : Laid(sheet, kFreshPage))
+    for (const Line& line : page)
+      for (const Placed& w : line.words)
+        for (const auto& stroke : PartStrokes(sheet.hand, w.first, w.last, w.x, line.y)) {
+          if (stroke.empty()) continue;
+          stamps += TravelStamps(sheet.hand, pen, stroke.front());
+          for (const Cubic& c : StrokeCurves(stroke)) stamps += CurveStamps(sheet.hand, c);
+          pen = stroke.back();
+        }
+  return stamps;
 }
 
 bool PageInk(Sheet* sheet, int* x0, int* y0, int* x1, int* y1) {

@@ -93,6 +93,10 @@ void TakeLine(Sheet* sheet, const std::string& line);
 // under way. A full page is held and turned. After a stop the pen walks through without drawing.
 void WritePage(Sheet* sheet, bool goingon);
 
+// The stamps the pen makes writing the text in hand on fresh pages, lifted ones included: what a
+// recording's progress counts towards.
+long long PageStamps(const Sheet& sheet);
+
 // Where the ink of the text in hand will be, laid out on a fresh page, over all its pages:
 // columns [x0, x1), rows [y0, y1) of the screen as drawn; false when it has none.
 bool PageInk(Sheet* sheet, int* x0, int* y0, int* x1, int* y1);

@@ -17,7 +17,8 @@ finish() {
 }
 ok() { passed=$((passed + 1)); echo "ok: $1"; }
 bad() { failed=$((failed + 1)); echo "FAILED: $1"; sed 's/^/  | /' "$case_dir/err" 2>/dev/null; }
-# Judges the condition just tested: judge "what it shows" after a command or a list of them.
+# Judges the condition just tested: judge "what it shows" after a command or a list of them. No
+# $(...) in what it shows: its status would be the one judged.
 judge() { if [ $? = 0 ]; then ok "$1"; else bad "$1"; fi; }
 # Seconds an awaited condition may take before the test fails: on a busy machine a program or
 # a server can take a minute or two to start, draw or end, and each look at a large screen

@@ -61,6 +61,15 @@ run_refused --record hello.gif --page
 [ "$rc" = 0 ] && last_frame "$case_dir/hello.gif" && [ -n "$(ink_rows "$case_dir/last.png")" ]
 judge "--page with no words writes Hello world on the page"
 
+# On a terminal a page's recording counts towards the stamps of all its pages: its progress
+# gives a share, past the half before the last page's hold.
+new_case progress
+(cd "$case_dir" && unset DISPLAY && exec script -qec "$(printf '%q ' "$prog" --record p.mp4 --page \
+  --text 'Happy birthday, Ada! Many happy returns of the day, from all of us.')" /dev/null >out 2>&1)
+share=$(tr '\r' '\n' <"$case_dir/out" | sed -n 's/.*recording: \([0-9]*\)%.*/\1/p' | tail -1)
+[ -s "$case_dir/p.mp4" ] && [ -n "$share" ] && [ "$share" -ge 50 ]
+judge "--page --record on a terminal: its progress gives a share, at last ${share:-none}%"
+
 start_display 1024x768x24
 new_case windowed
 run_and_press 3 press --windowed --page --text 'Hello there'

@@ -60,8 +60,9 @@ ink_box() {
 repeated() {
   convert "$1" "BMP3:$case_dir/look.bmp" && "$repeats" "$case_dir/look.bmp" | sed 's/[.%].*//'
 }
-# Sharp: at most 5% repeat, where the 1024x768 strip repeated to 1920x1080 has 29%.
-sharp() { local r; r=$(repeated "$1") && [ -n "$r" ] && [ "$r" -le 5 ]; }
+# Sharp: at most 5% repeat, where the 1024x768 strip repeated to 1920x1080 has 29%; the share is
+# left in $share for the verdict.
+sharp() { share=$(repeated "$1") && [ -n "$share" ] && [ "$share" -le 5 ]; }
 
 display_size() { xdpyinfo | sed -n 's/^ *dimensions: *\([0-9]*x[0-9]*\) pixels.*/\1/p'; }
 
@@ -140,7 +141,7 @@ fit_case() {
   [ "$crossed" = 0 ] && scaled_row "$y1" "$((d1 * 768 / high))" "$high"
   judge "--fit on $size writes scaled across the width, left of $left (ink $x0,$y0-$x1,$y1; saved rows $d0-$d1)"
   sharp "$case_dir/shown.png"
-  judge "--fit on $size is drawn at its scale: $(repeated "$case_dir/shown.png")% of inked neighbouring columns and rows repeat"
+  judge "--fit on $size is drawn at its scale: $share% of inked neighbouring columns and rows repeat"
   [ "$during" = "$size" ] && [ "$(display_size)" = "$size" ]
   judge "--fit on $size keeps the display's mode ($during)"
   [ "$rc" = 0 ] && [ ! -s "$case_dir/err" ] && [ "$(identify -format %wx%h "$case_dir/dump.bmp")" = "$size" ] &&
@@ -167,7 +168,7 @@ root_case() {
   kill -CONT "$pid"
   await_end
   sharp "$case_dir/last.ppm" && [ "$rc" = 143 ]
-  judge "--root on $1 is drawn at its scale: $(repeated "$case_dir/last.ppm")% of inked neighbouring columns and rows repeat"
+  judge "--root on $1 is drawn at its scale: $share% of inked neighbouring columns and rows repeat"
 }
 root_case 1920x1080 20
 root_case 3840x2160 2
