@@ -47,7 +47,9 @@ spooled() {
 }
 # A transparent video's alpha is encoded once the pass is over, from the files it kept: a stop
 # signal then, seen as those files are read again from their start, still ends the program by
-# the signal within 0.1 s, with no file and no temporary left.
+# the signal within 0.1 s (0.4 s built with the sanitizers), with no file and no temporary left.
+stop_limit=100  # ms
+[ -n "${INKSTRIP_SANITIZED:-}" ] && stop_limit=400
 new_case record_stopped_adding_alpha
 set -m
 (unset DISPLAY && cd "$case_dir" && exec "$prog" --record clear.webm --half --paper transparent \
@@ -66,7 +68,7 @@ kill -TERM "$pid"
 wait "$pid"
 rc=$?
 ms=$((($(date +%s%N) - start) / 1000000))
-[ "$rewound" = yes ] && [ "$rc" = 143 ] && [ "$ms" -le 100 ] && [ ! -s "$case_dir/err" ] &&
+[ "$rewound" = yes ] && [ "$rc" = 143 ] && [ "$ms" -le "$stop_limit" ] && [ ! -s "$case_dir/err" ] &&
   [ "$(left_in "$case_dir")" = "ball4.bmp err out " ]
 judge "a signal while a transparent video's alpha is added (rewound: $rewound) ends it in $ms ms, no file left"
 
