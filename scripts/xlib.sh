@@ -5,24 +5,47 @@
 DUMP_BYTES=$((14 + 40 + 1024 * 768 * 3))
 
 # Starts Xvfb on a free display number at the given size and depth (default 1024x768x24), with
-# any further arguments passed to Xvfb, and exports DISPLAY. Sets XVFB_PID. Returns non-zero if
-# the server does not come up.
+# any further arguments passed to Xvfb, and exports DISPLAY. Sets XVFB_PID. A server that names
+# its display but does not answer on it is started again, up to three times in all; returns
+# non-zero, with the server's last words, if none answers.
 start_xvfb() {
-  local screen=${1:-1024x768x24} private fifo
+  local try
+  for try in 1 2 3; do
+    start_xvfb_once "$@" && return 0
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+start_xvfb_once() {
+  local screen=${1:-1024x768x24} private fifo number=""
   private=$(mktemp -d "${TMPDIR:-/tmp}/inkstrip-xvfb.XXXXXX") || return 1
   fifo=$private/displayfd
   mkfifo -m 600 "$fifo" || return 1
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -ac "${@:2}" 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -ac "${@:2}" 3>"$fifo" >/dev/null \
+    2>"$private/log" &
   XVFB_PID=$!
-  local number=""
   read -r -t 20 number <"$fifo"
-  rm -rf "$private"
-  if [ -z "$number" ]; then
-    kill "$XVFB_PID" 2>/dev/null
-    echo "could not start Xvfb" >&2
-    return 1
+  if [ -n "$number" ] && xvfb_answers ":$number"; then
+    rm -rf "$private"
+    export DISPLAY=":$number"
+    return 0
   fi
-  export DISPLAY=":$number"
+  stop_xvfb
+  tail -3 "$private/log" >&2
+  rm -rf "$private"
+  return 1
+}
+
+# Whether the server just started answers on display $1 within 10 s, while it runs.
+xvfb_answers() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    DISPLAY=$1 xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    kill -0 "$XVFB_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
 }
 
 stop_xvfb() {
