@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -95,6 +96,29 @@ TEST(SvgFont, APathsCurvesAreThePensCubics) {
   curves = Written("q", "<glyph unicode=\"q\" d=\"M 0 0 Q 150 300 300 0\"/>");
   ASSERT_EQ(curves.size(), 1u);
   EXPECT_TRUE(Equal(curves[0], {0, 126, 42, 42, 84, 42, 126, 126}));
+}
+
+// A stroke that begins partway along the cubic just drawn, at the top of an arch, is reached
+// back along the arch itself: every point of the pen's way there lies on the arch's ink.
+TEST(SvgFont, AStrokeFromMidCurveIsReachedBackAlongTheCurve) {
+  const auto curves =
+      Written("u", "<glyph unicode=\"u\" d=\"M 0 0 C 0 300 300 300 300 0 M 150 225 L 150 -100\"/>");
+  ASSERT_EQ(curves.size(), 3u);
+  const auto at = [](const Cubic& c, double t) {
+    const double s = 1 - t, w[4] = {s * s * s, 3 * s * s * t, 3 * s * t * t, t * t * t};
+    std::array<double, 2> p = {0, 0};
+    for (int k = 0; k < 4; ++k) p = {p[0] + w[k] * c.p[2 * k], p[1] + w[k] * c.p[2 * k + 1]};
+    return p;
+  };
+  for (int i = 0; i <= 32; ++i) {
+    const auto way = at(curves[1], i / 32.0);
+    double off = 1e9;
+    for (int j = 0; j <= 512; ++j) {
+      const auto ink = at(curves[0], j / 512.0);
+      off = std::min(off, std::hypot(way[0] - ink[0], way[1] - ink[1]));
+    }
+    EXPECT_LE(off, 1.5) << "at " << i << "/32 of the way back";
+  }
 }
 
 // Arcs of a turned ellipse (radii 150 and 75 units, turned 30 degrees, its centre at 400, 400)

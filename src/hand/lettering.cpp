@@ -113,29 +113,71 @@ void Append(Run* run, PixelPoint p, std::size_t owner) {
   run->owner.push_back(owner);
 }
 
-// Where p lies on the stroke's ink, as the index of the segment it lies on, or -1.
-std::ptrdiff_t SegmentUnder(const std::vector<PixelPoint>& stroke, PixelPoint p, double near) {
-  for (std::size_t k = 0; k + 1 < stroke.size(); ++k) {
-    const PixelPoint a = stroke[k], b = stroke[k + 1];
-    const double dx = b.x - a.x, dy = b.y - a.y, span = dx * dx + dy * dy;
-    const double along =
-        span > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span, 0.0, 1.0) : 0;
-    if (Distance(p, {a.x + along * dx, a.y + along * dy}) <= near)
-      return static_cast<std::ptrdiff_t>(k);
+PixelPoint Between(PixelPoint a, PixelPoint b, double t) {
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+PixelPoint OnCubic(const PixelPoint p[4], double t) {
+  const PixelPoint a = Between(p[0], p[1], t), b = Between(p[1], p[2], t);
+  const PixelPoint c = Between(p[2], p[3], t);
+  return Between(Between(a, b, t), Between(b, c, t), t);
+}
+
+// Where the cubic p[0..3] passes nearest to q, as its parameter: the best of a coarse sweep,
+// then of finer ones around it.
+double NearestOnCubic(const PixelPoint p[4], PixelPoint q) {
+  constexpr int kSweep = 64;
+  double best = 0;
+  for (double step = 1.0 / kSweep, from = 0, to = 1; step > 1e-5; step /= kSweep) {
+    for (double t = from; t <= to + step / 2; t += step)
+      if (Distance(OnCubic(p, t), q) < Distance(OnCubic(p, best), q)) best = t;
+    from = std::max(0.0, best - step), to = std::min(1.0, best + step);
+  }
+  return best;
+}
+
+double FromSegment(PixelPoint a, PixelPoint b, PixelPoint p) {
+  const double dx = b.x - a.x, dy = b.y - a.y, span = dx * dx + dy * dy;
+  const double along =
+      span > 0 ? std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / span, 0.0, 1.0) : 0;
+  return Distance(p, {a.x + along * dx, a.y + along * dy});
+}
+
+// Where p lies on the stroke's ink: the index of the point that ends the line or cubic it lies
+// on, or -1.
+std::ptrdiff_t InkUnder(const std::vector<PixelPoint>& stroke, PixelPoint p, double near) {
+  for (std::size_t k = 0; k + 1 < stroke.size();) {
+    const bool cubic = stroke[k + 1].handle && k + 3 < stroke.size();
+    const std::size_t end = cubic ? k + 3 : k + 1;
+    const double off = cubic ? Distance(OnCubic(&stroke[k], NearestOnCubic(&stroke[k], p)), p)
+                             : FromSegment(stroke[k], stroke[end], p);
+    if (off <= near) return static_cast<std::ptrdiff_t>(end);
+    k = end;
   }
   return -1;
 }
 
+// The pen, at the end p[3] of the cubic p[0..3], goes back along it to where it passes nearest
+// to q: the part of the cubic beyond that point, split off as de Casteljau does, drawn
+// backwards. Going to the cubic's end and on to q from there would draw a loop.
+void BackAlongCubic(Run* run, const PixelPoint p[4], PixelPoint q, std::size_t owner) {
+  const double t = NearestOnCubic(p, q);
+  const PixelPoint late = Between(p[2], p[3], t);
+  const PixelPoint middle = Between(Between(p[1], p[2], t), late, t);
+  Append(run, {late.x, late.y, true}, owner);
+  Append(run, {middle.x, middle.y, true}, owner);
+}
+
 // Carries the run on into the next stroke of the same letter, back along the stroke just made
-// when the next begins on it (to the end of the cubic it begins on, handles and all), and says
+// when the next begins on it (to where on the cubic it begins, handles and all), and says
 // whether the pen could stay down.
 bool JoinWithin(Run* run, const std::vector<PixelPoint>& made, std::vector<PixelPoint>* next,
                 std::size_t owner, double scale) {
   const PixelPoint pen = run->points.back();
-  if (const std::ptrdiff_t on = SegmentUnder(made, next->front(), kOnInk * scale); on >= 0) {
-    std::size_t back = static_cast<std::size_t>(on) + 1;
-    while (made[back].handle) ++back;
+  if (const std::ptrdiff_t on = InkUnder(made, next->front(), kOnInk * scale); on >= 0) {
+    const auto back = static_cast<std::size_t>(on);
     for (std::size_t k = made.size() - 1; k > back;) Append(run, made[--k], owner);
+    if (made[back - 1].handle) BackAlongCubic(run, &made[back - 3], next->front(), owner);
   } else if (Distance(next->back(), pen) <= kOnInk * scale) {
     std::reverse(next->begin(), next->end());  // drawn from the end the pen stands on
   } else if (Distance(next->front(), pen) > kLongestJoin * scale) {
