@@ -48,10 +48,13 @@ spooled() {
 # A transparent video's alpha is encoded once the pass is over, from the files it kept: a stop
 # signal then, seen as those files are read again from their start, still ends the program by
 # the signal within 0.1 s (0.4 s built with the sanitizers), with no file and no temporary left.
+# On a busy machine it may take up to an eighth of the time the colour took: the alpha's own
+# pass, which a stop that is not seen would wait for, takes more than a quarter of it.
 stop_limit=100  # ms
 [ -n "${INKSTRIP_SANITIZED:-}" ] && stop_limit=400
 new_case record_stopped_adding_alpha
 set -m
+began=$(date +%s%N)
 (unset DISPLAY && cd "$case_dir" && exec "$prog" --record clear.webm --half --paper transparent \
   --text "$(printf 'a long line %.0s' {1..6})" >out 2>err) &
 pid=$!
@@ -64,13 +67,15 @@ for _ in $(seq 3000); do
   sleep 0.01
 done
 start=$(date +%s%N)
+colour_ms=$(((start - began) / 1000000))
+[ $((colour_ms / 8)) -gt "$stop_limit" ] && stop_limit=$((colour_ms / 8))
 kill -TERM "$pid"
 wait "$pid"
 rc=$?
 ms=$((($(date +%s%N) - start) / 1000000))
 [ "$rewound" = yes ] && [ "$rc" = 143 ] && [ "$ms" -le "$stop_limit" ] && [ ! -s "$case_dir/err" ] &&
   [ "$(left_in "$case_dir")" = "ball4.bmp err out " ]
-judge "a signal while a transparent video's alpha is added (rewound: $rewound) ends it in $ms ms, no file left"
+judge "a signal while a transparent video's alpha is added (rewound: $rewound) ends it in $ms ms (of $stop_limit after $colour_ms of colour), no file left"
 
 # A SIGQUIT raised while the libraries initialise, before main: held back until the program's
 # own handler takes it, so it ends the program by that signal without a core file. With no
