@@ -155,7 +155,7 @@ void Drawn(int w, int h, const std::string& text, bool smooth) {
   static std::vector<Glyph> font;
   if (font.empty() && !ReadFont(kFontFile, &font).empty()) return;
   ScaleToFit(w, h);
-  BITMAP* made = create_bitmap_ex(32, drawnw, drawnh);
+  BITMAP* made = create_bitmap_ex(32, drawing.w, drawing.h);
   clear_to_color(made, 0);
   BITMAP* was = screen;
   screen = made;

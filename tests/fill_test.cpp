@@ -32,7 +32,7 @@ constexpr Shape kShapes[] = {
 void DrawOn(int w, int h) {
   ScaleToFit(w, h);
   destroy_bitmap(screen);
-  screen = create_bitmap(drawnw, drawnh);
+  screen = create_bitmap(drawing.w, drawing.h);
   paper = makecol(255, 255, 240);
   clear_to_color(screen, paper);
   destroy_bitmap(ball);

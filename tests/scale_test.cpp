@@ -23,7 +23,7 @@ using ScaleTest = Stand;
 void DrawFor(int w, int h) {
   ScaleToFit(w, h);
   destroy_bitmap(screen);
-  screen = create_bitmap(drawnw, drawnh);
+  screen = create_bitmap(drawing.w, drawing.h);
   clear_to_color(screen, 0);
 }
 
@@ -44,13 +44,14 @@ TEST_F(ScaleTest, TheStripMovesKPixelsAMoveAndAWordKeepsItsPlaceOnIt) {
        std::vector<std::pair<int, int>>{{3840, 2160}, {1920, 1080}, {200, 150}}) {
     DrawFor(w, h);
     stripmoves = 0;
-    const int markx = drawnw - 4, at = drawnw - 5;
-    putpixel(screen, markx, drawnh - 1, red);
+    const int markx = drawing.w - 4, at = drawing.w - 5;
+    putpixel(screen, markx, drawing.h - 1, red);
     t = 0;
     const int still[8] = {at, 0, at, 0, at, 0, at, 0};
     for (int curve = 0; curve < 10; ++curve) Bezier(still);
     const long long moved = 700LL * h / kH;  // k = h / 768 on a display wider than 4:3
-    EXPECT_EQ(getpixel(screen, static_cast<int>(markx - moved), drawnh - 1), red) << w << "x" << h;
+    EXPECT_EQ(getpixel(screen, static_cast<int>(markx - moved), drawing.h - 1), red)
+        << w << "x" << h;
     const std::set<int> stamps = InkedColumns(white_);
     ASSERT_FALSE(stamps.empty()) << w << "x" << h;
     const long long spot = at - moved, onemove = (h + kH - 1) / kH;

@@ -27,11 +27,11 @@ std::vector<std::uint64_t> WriteAtTheRightEdge() {
   std::vector<std::uint64_t> digests;
   for (int c = 0; c < kMoves; ++c) {
     t = 0;
-    const int x = drawnw - 3 + c % 4;
-    const int y = c * 7 % drawnh;
+    const int x = drawing.w - 3 + c % 4;
+    const int y = c * 7 % drawing.h;
     const int points[8] = {x, y, x, y, x + 1, y + 1, x + 1, y + 1};
     Bezier(points, 2);
-    BITMAP* edge = create_sub_bitmap(screen, drawnw - kEdge, 0, kEdge, drawnh);
+    BITMAP* edge = create_sub_bitmap(screen, drawing.w - kEdge, 0, kEdge, drawing.h);
     digests.push_back(Digest(edge));
     destroy_bitmap(edge);
   }
@@ -49,7 +49,7 @@ TEST_F(SheetTest, MovingTheWindowLeavesTheCopyingStripsScreens) {
        {std::tuple{kW, kH, kBlack}, std::tuple{kW, kH, cream}, std::tuple{2100, 1575, cream}}) {
     ScaleToFit(w, h);
     destroy_bitmap(screen);
-    screen = create_bitmap(drawnw, drawnh);
+    screen = create_bitmap(drawing.w, drawing.h);
     paper = colour;
     mode.scroll = nullptr;
     stripmoves = 0;

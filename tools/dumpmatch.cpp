@@ -85,13 +85,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "dumpmatch: cannot read %s or %s\n", argv[1], argv[2]);
     return 2;
   }
-  screen = create_bitmap(drawnw, drawnh);
+  screen = create_bitmap(drawing.w, drawing.h);
   clear_to_color(screen, 0);
   int pass = 0, curve = 0;
-  Mode drawing;
-  drawing.ink = smooth || !Unscaled() ? &ink : nullptr;
+  Mode run;
+  run.ink = smooth || !Unscaled() ? &ink : nullptr;
   bool found = false;
-  RunIn(drawing, [&] { found = Find(dump, passes, near, &pass, &curve); });
+  RunIn(run, [&] { found = Find(dump, passes, near, &pass, &curve); });
   if (found)
     std::printf("dumpmatch: the screen before curve %d, first seen in pass %d\n", curve, pass);
   else

@@ -27,7 +27,7 @@ constexpr int kGap = 16;  // pixels of grey between the parts, and below the sma
 
 // The screen before curve kBeforeCurve of the first pass, drawn at the scale now in force.
 BITMAP* ScreenBeforeTheCurve(BITMAP* pen) {
-  screen = create_bitmap(drawnw, drawnh);
+  screen = create_bitmap(drawing.w, drawing.h);
   clear_to_color(screen, 0);
   InkPen ink;
   ball = PenAtScale(pen, &ink);
@@ -74,8 +74,8 @@ int main(int argc, char** argv) {
   for (int y = 0; y < h; ++y)  // each pixel shown is the strip's pixel nearest its middle
     for (int x = 0; x < w; ++x)
       putpixel(sheet, kPartW + kGap + x, y,
-               getpixel(unscaled, kPartX + (2 * x + 1) * scaleof / (2 * scaleby),
-                        kPartY + (2 * y + 1) * scaleof / (2 * scaleby)));
+               getpixel(unscaled, kPartX + (2 * x + 1) * drawing.of / (2 * drawing.by),
+                        kPartY + (2 * y + 1) * drawing.of / (2 * drawing.by)));
   blit(native, sheet, StripLeft() + ScaledPixels(kPartX), StripTop() + ScaledPixels(kPartY),
        kPartW + w + 2 * kGap, 0, w, h);
   const bool saved = SaveBitmapWhole(argv[2], sheet);

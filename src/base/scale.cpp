@@ -7,10 +7,9 @@
 
 #include "geometry.h"
 
-// Global as the pen's point is: the pen, the stroke and the page read them below every run, which
-// sets them once before it draws.
-int drawnw = kScreenW, drawnh = kScreenH;
-int scaleby = 1, scaleof = 1;
+// Global as the pen's point is: the pen, the stroke and the page read it below every run, which
+// sets it once before it draws.
+Drawing drawing = {kScreenW, kScreenH, 1, 1};
 
 namespace {
 
@@ -23,37 +22,38 @@ long long Nearest(long long a, long long b) {
 
 void ScaleToFit(int w, int h) {
   if (static_cast<long long>(w) * kScreenH >= static_cast<long long>(h) * kScreenW) {
-    scaleby = h;
-    scaleof = kScreenH;
+    drawing.by = h;
+    drawing.of = kScreenH;
   } else {
-    scaleby = w;
-    scaleof = kScreenW;
+    drawing.by = w;
+    drawing.of = kScreenW;
   }
-  const int common = std::gcd(scaleby, scaleof);
-  scaleby /= common;
-  scaleof /= common;
-  drawnw = std::max(w, 1);
-  drawnh = std::max(h, 1);
+  const int common = std::gcd(drawing.by, drawing.of);
+  drawing.by /= common;
+  drawing.of /= common;
+  drawing.w = std::max(w, 1);
+  drawing.h = std::max(h, 1);
 }
 
-int StripLeft() { return drawnw - ScaledPixels(kScreenW); }
+int StripLeft() { return drawing.w - ScaledPixels(kScreenW); }
 
-int StripTop() { return (drawnh - ScaledPixels(kScreenH)) / 2; }
+int StripTop() { return (drawing.h - ScaledPixels(kScreenH)) / 2; }
 
 void Unscale() {
-  scaleby = scaleof = 1;
-  drawnw = kScreenW;
-  drawnh = kScreenH;
+  drawing.by = drawing.of = 1;
+  drawing.w = kScreenW;
+  drawing.h = kScreenH;
 }
 
-bool Unscaled() { return scaleby == scaleof; }
+bool Unscaled() { return drawing.by == drawing.of; }
 
 int ScaledPixels(long long units, int perpixel) {
-  return static_cast<int>(Nearest(units * scaleby, static_cast<long long>(perpixel) * scaleof));
+  return static_cast<int>(
+      Nearest(units * drawing.by, static_cast<long long>(perpixel) * drawing.of));
 }
 
 int UnscaledPixels(int pixels) {
-  return static_cast<int>(Nearest(static_cast<long long>(pixels) * scaleof, scaleby));
+  return static_cast<int>(Nearest(static_cast<long long>(pixels) * drawing.of, drawing.by));
 }
 
-long long StripMoved(long long moves) { return moves * scaleby / scaleof; }
+long long StripMoved(long long moves) { return moves * drawing.by / drawing.of; }

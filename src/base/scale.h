@@ -4,8 +4,12 @@
 // adds up over a pass.
 #pragma once
 
-extern int drawnw, drawnh;    // the size of the screen the strip is drawn on, pixels
-extern int scaleby, scaleof;  // k = scaleby / scaleof: 1 / 1 unless a size was asked for
+// The screen the strip is drawn on, and k.
+struct Drawing {
+  int w, h;    // the size of the screen, pixels
+  int by, of;  // k = by / of: 1 / 1 unless a size was asked for
+};
+extern Drawing drawing;
 
 // A screen of w x h, both at least 1, with k that of the largest strip of the default's shape
 // that fits in it: its height fills h where w is wide enough, else its width fills w. The strip

@@ -13,22 +13,22 @@ volatile std::sig_atomic_t stopsignal = 0;  // global: written by the signal han
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-bool ignoredatstart[std::size(kStopSignals)];  // global: the process's dispositions at exec
-
-// Plain loads and stores of a lock-free atomic are safe in a signal handler and order the
-// save against the display handler on another thread.
-// Each is global because a signal handler or Xlib's I/O error handler, neither given a context,
-// reads or writes it.
-std::atomic<int> saving{0};                   // read by both handlers
-std::atomic<int> displaylost{0};              // written by the I/O error handler
-std::atomic<int> lossreported{0};             // written by the I/O error handler
-volatile std::sig_atomic_t secondsignal = 0;  // written by the signal handler
-std::atomic<int> atonce{0};                   // read by the signal handler
-volatile std::sig_atomic_t childgroup = 0;    // read by both handlers, to end the child
+// What the signal handlers and Xlib's I/O error handler share, global because neither kind of
+// handler is given a context. Plain loads and stores of a lock-free atomic are safe in a signal
+// handler and order the save against the display handler on another thread.
+struct Handlers {
+  bool ignoredatstart[std::size(kStopSignals)];  // the process's dispositions at exec
+  std::atomic<int> saving{0};                    // read by both handlers
+  std::atomic<int> displaylost{0};               // written by the I/O error handler
+  std::atomic<int> lossreported{0};              // written by the I/O error handler
+  volatile std::sig_atomic_t secondsignal = 0;   // written by the signal handler
+  std::atomic<int> atonce{0};                    // read by the signal handler
+  volatile std::sig_atomic_t childgroup = 0;     // read by both handlers, to end the child
+} handlers;
 
 // Safe in a signal handler and on any thread: a child must not outlive the program.
 void EndChild() {
-  if (childgroup > 0) kill(-childgroup, SIGKILL);
+  if (handlers.childgroup > 0) kill(-handlers.childgroup, SIGKILL);
 }
 
 // SIGQUIT's own action would also write a core file: the program is not failing, it is asked
@@ -52,11 +52,11 @@ void EndChild() {
 }
 
 void OnStopSignal(int sig) {
-  if (atonce.load()) DieBy(sig);
+  if (handlers.atonce.load()) DieBy(sig);
   if (stopsignal == 0) {
     stopsignal = sig;
-  } else if (saving.load()) {
-    secondsignal = sig;
+  } else if (handlers.saving.load()) {
+    handlers.secondsignal = sig;
   } else {
     DieBy(sig);
   }
@@ -79,7 +79,7 @@ void HoldStopSignals() {
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
     struct sigaction old {};
     sigaction(kStopSignals[i], nullptr, &old);
-    ignoredatstart[i] = old.sa_handler == SIG_IGN;
+    handlers.ignoredatstart[i] = old.sa_handler == SIG_IGN;
   }
 }
 
@@ -90,7 +90,7 @@ void CatchStopSignals() {
   action.sa_flags = SA_RESTART;
   action.sa_mask = StopSet();
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i) {
-    action.sa_handler = ignoredatstart[i] ? SIG_IGN : OnStopSignal;
+    action.sa_handler = handlers.ignoredatstart[i] ? SIG_IGN : OnStopSignal;
     sigaction(kStopSignals[i], &action, nullptr);
   }
   // A file-size limit or a closed pipe then shows as a failed write with its reason, instead of
@@ -100,47 +100,48 @@ void CatchStopSignals() {
   pthread_sigmask(SIG_UNBLOCK, &action.sa_mask, nullptr);
 }
 
-void StopAtOnce(bool on) { atonce.store(on ? 1 : 0); }
+void StopAtOnce(bool on) { handlers.atonce.store(on ? 1 : 0); }
 bool StopAsked() {
   if (stopsignal) return true;
   sigset_t pending;
   sigpending(&pending);
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-    if (!ignoredatstart[i] && sigismember(&pending, kStopSignals[i])) return true;
+    if (!handlers.ignoredatstart[i] && sigismember(&pending, kStopSignals[i])) return true;
   return false;
 }
 
-void GuardChild(int group) { childgroup = group; }
+void GuardChild(int group) { handlers.childgroup = group; }
 
 int Leave(int status) {
   if (stopsignal) EndLikeTheSignal();
   sigset_t pending;
   sigpending(&pending);
   for (std::size_t i = 0; i < std::size(kStopSignals); ++i)
-    if (!ignoredatstart[i] && sigismember(&pending, kStopSignals[i])) DieBy(kStopSignals[i]);
+    if (!handlers.ignoredatstart[i] && sigismember(&pending, kStopSignals[i]))
+      DieBy(kStopSignals[i]);
   return status;
 }
 
 void EndLikeTheSignal() { DieBy(stopsignal); }
 
 bool BeginSave() {
-  saving.store(1);
-  return displaylost.load() == 0;
+  handlers.saving.store(1);
+  return handlers.displaylost.load() == 0;
 }
 
 void EndSave() {
-  saving.store(0);
-  if (displaylost.load()) _exit(1);
-  if (secondsignal) DieBy(secondsignal);
+  handlers.saving.store(0);
+  if (handlers.displaylost.load()) _exit(1);
+  if (handlers.secondsignal) DieBy(handlers.secondsignal);
 }
 
 void DisplayLost() {
-  displaylost.store(1);
-  if (lossreported.exchange(1) == 0) {
+  handlers.displaylost.store(1);
+  if (handlers.lossreported.exchange(1) == 0) {
     static const char kMessage[] = "inkstrip: lost the X display\n";
     [[maybe_unused]] const ssize_t n = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
   }
-  if (saving.load()) {
+  if (handlers.saving.load()) {
     for (;;) pause();
   }
   EndChild();

@@ -179,8 +179,8 @@ void LayParagraph(const std::u32string& text, std::size_t from, std::size_t to,
   layout->Add(std::move(line));
 }
 
-int PageWidth() { return UnscaledPixels(drawnw); }
-int PageHeight() { return UnscaledPixels(drawnh); }
+int PageWidth() { return UnscaledPixels(drawing.w); }
+int PageHeight() { return UnscaledPixels(drawing.h); }
 // The pen puts the default strip where it stands on a screen of another shape; the page is the
 // whole screen, so it is laid out from the screen's corner, that far up and to the left.
 int PageLeft() { return -UnscaledPixels(StripLeft()); }

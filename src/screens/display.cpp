@@ -125,10 +125,10 @@ bool StartMemoryScreen() {
     return false;
   }
   set_color_depth(kColorDepth);
-  screen = create_bitmap(drawnw, drawnh);
+  screen = create_bitmap(drawing.w, drawing.h);
   if (!screen) {
-    Say("cannot start", "no memory for a " + std::to_string(drawnw) + "x" + std::to_string(drawnh) +
-                            " memory screen");
+    Say("cannot start", "no memory for a " + std::to_string(drawing.w) + "x" +
+                            std::to_string(drawing.h) + " memory screen");
     return false;
   }
   clear_to_color(screen, kBlack);

@@ -16,8 +16,9 @@ constexpr int kScriptScale = 6;  // script units per screen pixel
 // times as large draws the curves from these, so that the rounding of the default strip's pixels
 // is not drawn k times as large as well, nor carried from curve to curve. Global beside x and y,
 // of which they are the same point, moved by the same calls.
-int finex = 0, finey = 0;
-int finelastcx = 0, finelastcy = 0;
+struct Unrounded {
+  int x = 0, y = 0, lastcx = 0, lastcy = 0;
+} unrounded;
 
 // C++ integer division truncates toward zero, which is what the script's numbers were made for:
 // -141 / 6 is -23, and the rounding of each end point carries into the next curve.
@@ -28,7 +29,8 @@ int Scaled(int offset) { return offset / kScriptScale; }
 void Curve(const int p[6], const int fine[6], int samples = kSamples, int hold = 0) {
   int points[8] = {x, y, p[0], p[1], p[2], p[3], p[4], p[5]};
   if (!Unscaled()) {
-    const int from[8] = {finex, finey, fine[0], fine[1], fine[2], fine[3], fine[4], fine[5]};
+    const int from[8] = {unrounded.x, unrounded.y, fine[0], fine[1],
+                         fine[2],     fine[3],     fine[4], fine[5]};
     for (int i = 0; i < 8; ++i) points[i] = ScaledPixels(from[i], kScriptScale);
   }
   for (int i = 0; i < 8; i += 2) {
@@ -37,12 +39,12 @@ void Curve(const int p[6], const int fine[6], int samples = kSamples, int hold =
   }
   Bezier(points, samples, hold);
   Moveto(p[4], p[5]);
-  finex = fine[4];
-  finey = fine[5];
+  unrounded.x = fine[4];
+  unrounded.y = fine[5];
   lastcx = p[2];
   lastcy = p[3];
-  finelastcx = fine[2];
-  finelastcy = fine[3];
+  unrounded.lastcx = fine[2];
+  unrounded.lastcy = fine[3];
 }
 
 }  // namespace
@@ -50,14 +52,15 @@ void Curve(const int p[6], const int fine[6], int samples = kSamples, int hold =
 void Moveto(int nx, int ny) {
   x = nx;
   y = ny;
-  finex = nx * kScriptScale;
-  finey = ny * kScriptScale;
+  unrounded.x = nx * kScriptScale;
+  unrounded.y = ny * kScriptScale;
 }
 
 void Cproc(int dx1, int dy1, int dx2, int dy2, int dx, int dy) {
   const int p[6] = {x + Scaled(dx1), y + Scaled(dy1), x + Scaled(dx2),
                     y + Scaled(dy2), x + Scaled(dx),  y + Scaled(dy)};
-  const int fine[6] = {finex + dx1, finey + dy1, finex + dx2, finey + dy2, finex + dx, finey + dy};
+  const int fine[6] = {unrounded.x + dx1, unrounded.y + dy1, unrounded.x + dx2,
+                       unrounded.y + dy2, unrounded.x + dx,  unrounded.y + dy};
   Curve(p, fine);
 }
 
@@ -66,12 +69,12 @@ void Cproc(int dx1, int dy1, int dx2, int dy2, int dx, int dy) {
 void Sproc(int dx2, int dy2, int dx, int dy) {
   const int p[6] = {x - lastcx + x,  y - lastcy + y, x + Scaled(dx2),
                     y + Scaled(dy2), x + Scaled(dx), y + Scaled(dy)};
-  const int fine[6] = {finex - finelastcx + finex,
-                       finey - finelastcy + finey,
-                       finex + dx2,
-                       finey + dy2,
-                       finex + dx,
-                       finey + dy};
+  const int fine[6] = {unrounded.x - unrounded.lastcx + unrounded.x,
+                       unrounded.y - unrounded.lastcy + unrounded.y,
+                       unrounded.x + dx2,
+                       unrounded.y + dy2,
+                       unrounded.x + dx,
+                       unrounded.y + dy};
   Curve(p, fine);
 }
 

@@ -49,11 +49,11 @@ void ScrollStrip() {
   const int pixels = static_cast<int>(StripMoved(stripmoves + 1) - StripMoved(stripmoves));
   ++stripmoves;
   if (pixels == 0) return;
-  rectfill(screen, drawnw - pixels, 0, drawnw - 1, drawnh - 1, paper);
+  rectfill(screen, drawing.w - pixels, 0, drawing.w - 1, drawing.h - 1, paper);
   if (mode.scroll) {
     mode.scroll(mode.context, pixels);
   } else {
-    blit(screen, screen, pixels, 0, 0, 0, drawnw - pixels, drawnh);
+    blit(screen, screen, pixels, 0, 0, 0, drawing.w - pixels, drawing.h);
   }
 }
 
