@@ -104,7 +104,7 @@ TEST_F(CaptureTest, ATapInsideACurveIsTakenAtTheNextOne) {
   for (int down : {MOUSE_FLAG_LEFT_DOWN, MOUSE_FLAG_MIDDLE_DOWN, MOUSE_FLAG_RIGHT_DOWN}) {
     SCOPED_TRACE(down);
     escape = false;
-    pressed = 0;
+    requests.pressed = 0;
     t = 0;
     Moveto(550, 150);
     clear_to_color(screen, 0);
@@ -156,8 +156,8 @@ TEST_F(CaptureTest, EscapeAndTheCloseButtonStopWithoutAScreenshotOtherKeysDoNoth
   EXPECT_FALSE(IsFile("dump.bmp"));
 
   escape = false;
-  quitasked = 0;
-  pressed = 0;
+  requests.quitasked = 0;
+  requests.pressed = 0;
   OnCloseButton();
   Bezier(kSpot);
   EXPECT_TRUE(escape);

@@ -102,8 +102,8 @@ class PassStop : public Stand {
     t = 0;
     escape = false;
     stopsignal = 0;
-    pressed = 0;
-    quitasked = 0;
+    requests.pressed = 0;
+    requests.quitasked = 0;
     std::remove("dump.bmp");
     curve = 0;
     stamp = -1;

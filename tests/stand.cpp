@@ -56,8 +56,8 @@ void ResetModules(Screenshot* shot) {
   stripmoves = 0;
   Unscale();
   mouse_b = 0;
-  pressed = 0;
-  quitasked = 0;
+  requests.pressed = 0;
+  requests.quitasked = 0;
   StopAtOnce(false);
 }
 

@@ -15,9 +15,11 @@ namespace {
 // within the screen share with it and may keep after it is no longer watched: the table and the
 // functions it wraps stay for the program's life, and the notes of the one screen watched are
 // reached from here while it is.
-GFX_VTABLE noting;       // the screen's own functions, with the drawing ones wrapped
-GFX_VTABLE* plain;       // the screen's own functions
-Drawn* noted = nullptr;  // the wrapped functions' only way to the watched screen's notes
+struct Watch {
+  GFX_VTABLE noting;       // the screen's own functions, with the drawing ones wrapped
+  GFX_VTABLE* plain;       // the screen's own functions
+  Drawn* noted = nullptr;  // the wrapped functions' only way to the watched screen's notes
+} watch;
 
 long long Area(const StripArea& a) { return (a.x1 - a.x0) * static_cast<long long>(a.y1 - a.y0); }
 
@@ -52,9 +54,9 @@ void Add(Drawn* n, const StripArea& a) {
 
 // A rectangle of bmp, which is the watched screen or a bitmap within it.
 void Noted(BITMAP* bmp, int x, int y, int w, int h) {
-  if (!noted || bmp->vtable != &noting || w <= 0 || h <= 0) return;
-  const BITMAP* watched = noted->watched;
-  NoteDrawn(noted, x + bmp->x_ofs - watched->x_ofs, y + bmp->y_ofs - watched->y_ofs, w, h);
+  if (!watch.noted || bmp->vtable != &watch.noting || w <= 0 || h <= 0) return;
+  const BITMAP* watched = watch.noted->watched;
+  NoteDrawn(watch.noted, x + bmp->x_ofs - watched->x_ofs, y + bmp->y_ofs - watched->y_ofs, w, h);
 }
 
 void NotedCorners(BITMAP* bmp, int x1, int y1, int x2, int y2) {
@@ -71,88 +73,88 @@ using Blit = void (*)(BITMAP*, BITMAP*, int, int, int, int, int, int);
 template <SpriteDrawing GFX_VTABLE::*slot>
 void NotedSprite(BITMAP* b, BITMAP* s, int x, int y) {
   Sprite(b, s, x, y);
-  (plain->*slot)(b, s, x, y);
+  (watch.plain->*slot)(b, s, x, y);
 }
 
 template <CornersDrawing GFX_VTABLE::*slot>
 void NotedBetweenCorners(BITMAP* b, int x1, int y1, int x2, int y2, int c) {
   NotedCorners(b, x1, y1, x2, y2);
-  (plain->*slot)(b, x1, y1, x2, y2, c);
+  (watch.plain->*slot)(b, x1, y1, x2, y2, c);
 }
 
 template <Blit GFX_VTABLE::*slot>
 void NotedBlit(BITMAP* s, BITMAP* d, int sx, int sy, int dx, int dy, int w, int h) {
   Noted(d, dx, dy, w, h);
-  (plain->*slot)(s, d, sx, sy, dx, dy, w, h);
+  (watch.plain->*slot)(s, d, sx, sy, dx, dy, w, h);
 }
 
 void Wrap() {
-  noting.draw_sprite = NotedSprite<&GFX_VTABLE::draw_sprite>;
-  noting.draw_256_sprite = NotedSprite<&GFX_VTABLE::draw_256_sprite>;
-  noting.draw_trans_sprite = NotedSprite<&GFX_VTABLE::draw_trans_sprite>;
-  noting.draw_trans_rgba_sprite = NotedSprite<&GFX_VTABLE::draw_trans_rgba_sprite>;
-  noting.line = NotedBetweenCorners<&GFX_VTABLE::line>;
-  noting.fastline = NotedBetweenCorners<&GFX_VTABLE::fastline>;
-  noting.rectfill = NotedBetweenCorners<&GFX_VTABLE::rectfill>;
-  noting.blit_from_memory = NotedBlit<&GFX_VTABLE::blit_from_memory>;
-  noting.blit_from_system = NotedBlit<&GFX_VTABLE::blit_from_system>;
-  noting.blit_to_self = NotedBlit<&GFX_VTABLE::blit_to_self>;
-  noting.masked_blit = NotedBlit<&GFX_VTABLE::masked_blit>;
-  noting.draw_lit_sprite = [](BITMAP* b, BITMAP* s, int x, int y, int c) {
+  watch.noting.draw_sprite = NotedSprite<&GFX_VTABLE::draw_sprite>;
+  watch.noting.draw_256_sprite = NotedSprite<&GFX_VTABLE::draw_256_sprite>;
+  watch.noting.draw_trans_sprite = NotedSprite<&GFX_VTABLE::draw_trans_sprite>;
+  watch.noting.draw_trans_rgba_sprite = NotedSprite<&GFX_VTABLE::draw_trans_rgba_sprite>;
+  watch.noting.line = NotedBetweenCorners<&GFX_VTABLE::line>;
+  watch.noting.fastline = NotedBetweenCorners<&GFX_VTABLE::fastline>;
+  watch.noting.rectfill = NotedBetweenCorners<&GFX_VTABLE::rectfill>;
+  watch.noting.blit_from_memory = NotedBlit<&GFX_VTABLE::blit_from_memory>;
+  watch.noting.blit_from_system = NotedBlit<&GFX_VTABLE::blit_from_system>;
+  watch.noting.blit_to_self = NotedBlit<&GFX_VTABLE::blit_to_self>;
+  watch.noting.masked_blit = NotedBlit<&GFX_VTABLE::masked_blit>;
+  watch.noting.draw_lit_sprite = [](BITMAP* b, BITMAP* s, int x, int y, int c) {
     Sprite(b, s, x, y);
-    plain->draw_lit_sprite(b, s, x, y, c);
+    watch.plain->draw_lit_sprite(b, s, x, y, c);
   };
-  noting.draw_sprite_ex = [](BITMAP* b, BITMAP* s, int x, int y, int mode, int flip) {
+  watch.noting.draw_sprite_ex = [](BITMAP* b, BITMAP* s, int x, int y, int mode, int flip) {
     Sprite(b, s, x, y);
-    plain->draw_sprite_ex(b, s, x, y, mode, flip);
+    watch.plain->draw_sprite_ex(b, s, x, y, mode, flip);
   };
-  noting.putpixel = [](BITMAP* b, int x, int y, int c) {
+  watch.noting.putpixel = [](BITMAP* b, int x, int y, int c) {
     Noted(b, x, y, 1, 1);
-    plain->putpixel(b, x, y, c);
+    watch.plain->putpixel(b, x, y, c);
   };
-  noting.vline = [](BITMAP* b, int x, int y1, int y2, int c) {
+  watch.noting.vline = [](BITMAP* b, int x, int y1, int y2, int c) {
     NotedCorners(b, x, y1, x, y2);
-    plain->vline(b, x, y1, y2, c);
+    watch.plain->vline(b, x, y1, y2, c);
   };
-  noting.hline = [](BITMAP* b, int x1, int y, int x2, int c) {
+  watch.noting.hline = [](BITMAP* b, int x1, int y, int x2, int c) {
     NotedCorners(b, x1, y, x2, y);
-    plain->hline(b, x1, y, x2, c);
+    watch.plain->hline(b, x1, y, x2, c);
   };
-  noting.hfill = [](BITMAP* b, int x1, int y, int x2, int c) {
+  watch.noting.hfill = [](BITMAP* b, int x1, int y, int x2, int c) {
     NotedCorners(b, x1, y, x2, y);
-    plain->hfill(b, x1, y, x2, c);
+    watch.plain->hfill(b, x1, y, x2, c);
   };
-  noting.clear_to_color = [](BITMAP* b, int c) {
+  watch.noting.clear_to_color = [](BITMAP* b, int c) {
     Noted(b, 0, 0, b->w, b->h);
-    plain->clear_to_color(b, c);
+    watch.plain->clear_to_color(b, c);
   };
-  noting.draw_character = [](BITMAP* b, BITMAP* s, int x, int y, int c, int bg) {
+  watch.noting.draw_character = [](BITMAP* b, BITMAP* s, int x, int y, int c, int bg) {
     Sprite(b, s, x, y);
-    plain->draw_character(b, s, x, y, c, bg);
+    watch.plain->draw_character(b, s, x, y, c, bg);
   };
-  noting.draw_glyph = [](BITMAP* b, const FONT_GLYPH* g, int x, int y, int c, int bg) {
+  watch.noting.draw_glyph = [](BITMAP* b, const FONT_GLYPH* g, int x, int y, int c, int bg) {
     Noted(b, x, y, g->w, g->h);
-    plain->draw_glyph(b, g, x, y, c, bg);
+    watch.plain->draw_glyph(b, g, x, y, c, bg);
   };
-  noting.do_stretch_blit = [](BITMAP* s, BITMAP* d, int sx, int sy, int sw, int sh, int dx, int dy,
-                              int dw, int dh, int masked) {
+  watch.noting.do_stretch_blit = [](BITMAP* s, BITMAP* d, int sx, int sy, int sw, int sh, int dx,
+                                    int dy, int dw, int dh, int masked) {
     Noted(d, dx, dy, dw, dh);
-    plain->do_stretch_blit(s, d, sx, sy, sw, sh, dx, dy, dw, dh, masked);
+    watch.plain->do_stretch_blit(s, d, sx, sy, sw, sh, dx, dy, dw, dh, masked);
   };
 }
 
 }  // namespace
 
 void NoteDrawing(Drawn* notes, BITMAP* bmp) {
-  if (notes->watched) notes->watched->vtable = plain;
+  if (notes->watched) notes->watched->vtable = watch.plain;
   notes->watched = bmp;
   notes->count = 0;
-  noted = bmp ? notes : nullptr;
+  watch.noted = bmp ? notes : nullptr;
   if (!bmp) return;
-  plain = bmp->vtable;
-  noting = *plain;
+  watch.plain = bmp->vtable;
+  watch.noting = *watch.plain;
   Wrap();
-  bmp->vtable = &noting;
+  bmp->vtable = &watch.noting;
   NoteAllDrawn(notes);
 }
 

@@ -194,13 +194,13 @@ void TakeEvent(Showing* s, XEvent& e) {
       if (e.xdestroywindow.window == s->win) s->gone = true;
       break;
     case ButtonPress:
-      if (s->own) pressed = 1;
+      if (s->own) requests.pressed = 1;
       break;
     case KeyPress:
-      if (s->own && XLookupKeysym(&e.xkey, 0) == XK_Escape) quitasked = 1;
+      if (s->own && XLookupKeysym(&e.xkey, 0) == XK_Escape) requests.quitasked = 1;
       break;
     case ClientMessage:
-      if (s->own && static_cast<Atom>(e.xclient.data.l[0]) == s->closing) quitasked = 1;
+      if (s->own && static_cast<Atom>(e.xclient.data.l[0]) == s->closing) requests.quitasked = 1;
       break;
   }
 }
@@ -211,7 +211,7 @@ void ReadEvents(Showing* s) {
     XNextEvent(s->x, &e);
     TakeEvent(s, e);
   }
-  if (s->gone) quitasked = 1;
+  if (s->gone) requests.quitasked = 1;
 }
 
 // The picture's place and its image follow the window's size and the screen's. Without memory

@@ -6,8 +6,7 @@
 
 #include "mode.h"
 
-std::atomic<int> pressed{0};
-std::atomic<int> quitasked{0};
+Requests requests;
 
 namespace {
 
@@ -16,15 +15,15 @@ constexpr int kButtonDown = MOUSE_FLAG_LEFT_DOWN | MOUSE_FLAG_RIGHT_DOWN | MOUSE
 }  // namespace
 
 void OnMouse(int flags) {
-  if (flags & kButtonDown) pressed = 1;
+  if (flags & kButtonDown) requests.pressed = 1;
 }
 
 // Scan codes of released keys carry the top bit, so only the key going down counts.
 void OnKey(int scancode) {
-  if (scancode == KEY_ESC) quitasked = 1;
+  if (scancode == KEY_ESC) requests.quitasked = 1;
 }
 
-void OnCloseButton() { quitasked = 1; }
+void OnCloseButton() { requests.quitasked = 1; }
 
 void WatchRequests() {
   mouse_callback = OnMouse;
@@ -36,4 +35,4 @@ void PollRequests() {
   if (mode.requestpoll) mode.requestpoll(mode.context);
 }
 
-bool PressSeen() { return pressed || mouse_b != 0; }
+bool PressSeen() { return requests.pressed || mouse_b != 0; }

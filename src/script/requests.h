@@ -5,9 +5,13 @@
 
 #include <atomic>
 
-// Set by the input callbacks on the library's input thread only; read once per curve.
-extern std::atomic<int> pressed;    // a button went down
-extern std::atomic<int> quitasked;  // Escape, or the window's close button
+// Set by the input callbacks, which the library calls with no context, on its input thread, or
+// by the mode's own poll; read once per curve.
+struct Requests {
+  std::atomic<int> pressed{0};    // a button went down
+  std::atomic<int> quitasked{0};  // Escape, or the window's close button
+};
+extern Requests requests;
 
 // Lets the mode in force look for requests of its own.
 void PollRequests();

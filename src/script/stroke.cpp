@@ -26,7 +26,7 @@ namespace {
 
 bool SomethingAsked() {
   PollRequests();
-  return stopsignal || quitasked || PressSeen();
+  return stopsignal || requests.quitasked || PressSeen();
 }
 
 // Requests are looked at only here, once per curve; the flag goes up before the screenshot so
