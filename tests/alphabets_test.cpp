@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,8 +21,8 @@ const char* const kAlphabets[] = {
     "іїєґўђјљњћџѓѕќѐѝІЇЄҐЎЂЈЉЊЋЏЃЅЌЀЍ",
 };
 
-// A point out of the font's frame (room for a mark above a capital; in x, as far out of the box
-// as the Latin letters reach) is a slip in a table: it would write over the letters around.
+// A point out of the frame (a mark's room above a capital; in x, as far as the Latin letters
+// reach out of their box) is a slip in a table: it would write over the letters around.
 TEST(Alphabets, EveryLetterIsWrittenWithInkInTheFontsFrame) {
   const std::vector<Glyph> font = TheFont();
   double left = 0, right = 0;
@@ -49,31 +50,30 @@ TEST(Alphabets, EveryLetterIsWrittenWithInkInTheFontsFrame) {
   EXPECT_FALSE(HasGlyph(U'ѣ', font) || HasGlyph(U'ἀ', font));
 }
 
-// A letter written as the Latin one is that glyph; a marked letter is its base with a mark made
-// afterwards (ї, like ϊ, has no dot under its dieresis). A capital's tonos stands before it, by
-// its top and left of its ink there, inside its box; a small letter's tonos stands above it.
+// A shared form is the Latin glyph, a marked letter its base (ї, like ϊ, dotless) and its mark's
+// strokes. A capital's tonos stands in its box by its top, left of its ink; a small one's above.
 TEST(Alphabets, SharedFormsAreTheLatinGlyphsAndMarksSitOnTheirBase) {
   const std::vector<Glyph> font = TheFont();
-  const std::pair<char32_t, char32_t> kSame[] = {
-      {U'т', 'm'},  {U'и', 'u'},  {U'п', 'n'},  {U'ν', 'v'},  {U'ο', 'o'},  {U'Α', 'A'},
-      {U'ј', 'j'},  {U'ё', U'е'}, {U'й', U'и'}, {U'ї', U'ı'}, {U'ϊ', U'ι'}, {U'ά', U'α'},
-      {U'ў', U'у'}, {U'ΐ', U'ι'}, {U'ѓ', U'г'}, {U'Ώ', U'Ω'},
+  const std::tuple<char32_t, char32_t, std::size_t> kSame[] = {
+      {U'т', 'm', 0},  {U'и', 'u', 0},  {U'п', 'n', 0},  {U'ν', 'v', 0},  {U'ο', 'o', 0},
+      {U'Α', 'A', 0},  {U'ј', 'j', 0},  {U'ё', U'е', 2}, {U'й', U'и', 1}, {U'ї', U'ı', 2},
+      {U'ϊ', U'ι', 2}, {U'ά', U'α', 1}, {U'ў', U'у', 1}, {U'ΐ', U'ι', 3}, {U'ΰ', U'υ', 3},
+      {U'ќ', U'к', 1}, {U'ѓ', U'г', 1}, {U'Ώ', U'Ω', 1},
   };
-  for (const auto& [letter, base] : kSame)
-    EXPECT_TRUE(SameStrokes(GlyphFor(letter, font), GlyphFor(base, font))) << unsigned(letter);
-  for (char32_t marked : {U'ё', U'й', U'ї', U'ў', U'ά', U'ΐ', U'ΰ', U'ќ'})
-    EXPECT_FALSE(GlyphFor(marked, font).marks.empty()) << unsigned(marked);
-  EXPECT_NE(GlyphFor(U'ΐ', font).marks.size(), GlyphFor(U'ϊ', font).marks.size());
-  for (char32_t capital : {U'Ά', U'Έ', U'Ή', U'Ί', U'Ό', U'Ύ', U'Ώ'}) {
+  for (const auto& [letter, base, marks] : kSame) {
+    const Glyph g = GlyphFor(letter, font);
+    EXPECT_TRUE(SameStrokes(g, GlyphFor(base, font)) && g.marks.size() == marks)
+        << unsigned(letter);
+  }
+  for (char32_t capital : std::u32string(U"ΆΈΉΊΌΎΏ")) {
     const Glyph g = GlyphFor(capital, font);
     ASSERT_EQ(g.marks.size(), 1u);
-    double markleft = 99, markright = -99;
-    for (FontPoint p : g.marks[0])
-      markleft = std::min(markleft, p.x), markright = std::max(markright, p.x);
-    EXPECT_TRUE(markleft >= g.left && Lowest(g.marks) <= Top(g.strokes) + 4) << unsigned(capital);
+    const auto [left, right] = std::minmax_element(
+        g.marks[0].begin(), g.marks[0].end(), [](FontPoint a, FontPoint b) { return a.x < b.x; });
+    EXPECT_TRUE(left->x >= g.left && Lowest(g.marks) <= Top(g.strokes) + 4) << unsigned(capital);
     for (const auto& stroke : g.strokes)
       for (FontPoint p : stroke)
-        EXPECT_TRUE(p.y > Lowest(g.marks) || p.x > markright) << unsigned(capital);
+        EXPECT_TRUE(p.y > Lowest(g.marks) || p.x > right->x) << unsigned(capital);
   }
   const Glyph alpha = GlyphFor(U'ά', font);
   EXPECT_LT(Lowest(alpha.marks), Top(alpha.strokes));
