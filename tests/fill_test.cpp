@@ -16,6 +16,8 @@ namespace {
 
 using FillTest = Stand;
 
+constexpr Colour kRedInk = {200, 30, 40};
+
 // A shape, where the first stamp of "Hello" falls on it ((550, 150) of the default strip, at k,
 // the strip's right edge on the screen's) and the rows of the band of writing.
 struct Shape {
@@ -26,21 +28,24 @@ constexpr Shape kShapes[] = {
     {1920, 1080, 480 + 773, 211, 0, 1080},   // wide: k = 1080 / 768, the strip 1440 wide
     {1080, 1920, 580, 555 + 158, 555, 810},  // portrait: k = 1080 / 1024
     {600, 600, 322, 75 + 88, 75, 450},       // square: k = 600 / 1024
+    {640, 360, 160 + 258, 70, 0, 360},       // a small video's: k = 360 / 768
 };
 
-// The screen the drawing's size for a w x h frame, laid with paper, and a pen of red ink at k.
-void DrawOn(int w, int h) {
-  ScaleToFit(w, h);
+// The screen the drawing's size for the shape's frame, laid with paper, and a pen of red ink at k.
+void DrawOn(const Shape& s) {
+  ScaleToFit(s.w, s.h);
   destroy_bitmap(screen);
   screen = create_bitmap(drawing.w, drawing.h);
   paper = makecol(255, 255, 240);
   clear_to_color(screen, paper);
   destroy_bitmap(ball);
-  ball = DrawBall(ScaledPixels(kBallSize), {200, 30, 40});
+  ball = DrawBall(ScaledPixels(kBallSize), kRedInk);
 }
 
-// Whether the screen is `was` moved left by `by` columns, paper come in at the right.
-bool MovedLeft(BITMAP* was, int by) {
+// Whether the screen is `was` moved left by the strip's moves since `before`, paper come in at
+// the right.
+bool MovedLeft(BITMAP* was, long long before) {
+  const int by = static_cast<int>(StripMoved(stripmoves) - StripMoved(before));
   for (int row = 0; row < screen->h; ++row)
     for (int col = 0; col < screen->w; ++col)
       if (getpixel(screen, col, row) != (col + by < was->w ? getpixel(was, col + by, row) : paper))
@@ -50,14 +55,14 @@ bool MovedLeft(BITMAP* was, int by) {
 
 std::vector<int> firstcurve;
 
-// One pass of the script on each shape: every pixel the paper or the pen's, none off the band's
-// rows, the first stamp where the strip's right edge on the screen's puts it. Then a pen that
-// leaves no mark runs on: the strip moves across the whole width, ink reaching column 0 and
-// going, until only paper is left.
-TEST_F(FillTest, TheStripCrossesTheWholeScreenWithTheBandInTheMiddle) {
+// One pass of the script on each shape: the paper or the pen's colours alone, only on the band's
+// rows, the first stamp where the strip's right edge puts it. A pen that leaves no mark runs on:
+// the strip moves across the whole width, ink reaching column 0 and going, until only paper is
+// left. A recording of a few curves more ends on the screen itself, every pixel of it.
+TEST_F(FillTest, TheStripCrossesTheWholeScreenAndARecordingFramesItAll) {
   for (const Shape& s : kShapes) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-    DrawOn(s.w, s.h);
+    DrawOn(s);
     ASSERT_EQ(std::pair(screen->w, screen->h), std::pair(s.w, s.h));
     firstcurve.clear();
     mode.curvestart = [](void*, const int p[8], int) {
@@ -82,33 +87,24 @@ TEST_F(FillTest, TheStripCrossesTheWholeScreenWithTheBandInTheMiddle) {
 
     destroy_bitmap(ball);
     ball = Row({bitmap_mask_color(screen)});
-    const int still[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    const int still[8] = {};
     int atleft = 0, curves = 0;
     while (Count(screen, paper) < s.w * s.h && curves++ < s.w) {
       BITMAP* was = Copy(screen);
       const long long before = stripmoves;
       Bezier(still);
-      const int by = static_cast<int>(StripMoved(stripmoves) - StripMoved(before));
-      EXPECT_TRUE(MovedLeft(was, by)) << "curve " << curves << " of the run-on";
+      EXPECT_TRUE(MovedLeft(was, before)) << "curve " << curves << " of the run-on";
       destroy_bitmap(was);
       for (int row = 0; row < s.h; ++row) atleft += getpixel(screen, 0, row) != paper;
     }
     EXPECT_GT(atleft, 0) << "no ink ever reached column 0";
     EXPECT_EQ(Count(screen, paper), s.w * s.h) << "ink left behind";
-  }
-}
 
-// A recording of another shape is the screen itself, every pixel of it, on the user's paper.
-TEST_F(FillTest, ARecordingOfAnyShapeIsTheWholeScreen) {
-  for (const Shape& s : {kShapes[1], Shape{640, 360, 0, 0, 0, 360}}) {
-    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-    DrawOn(s.w, s.h);
+    destroy_bitmap(ball);
+    ball = DrawBall(ScaledPixels(kBallSize), kRedInk);
     RecordPlan plan;
     plan.stampsperframe = kSamples;
-    const auto three = [] {
-      BeginWord(0);
-      for (int i = 0; i < 3; ++i) RunCommand(0, i);
-    };
+    const auto three = [] { BeginWord(0), RunCommand(0, 0), RunCommand(0, 1), RunCommand(0, 2); };
     Captured(1, [&] { ASSERT_TRUE(RecordPass(three, "shape.gif", plan)); });
     std::vector<BITMAP*> frames = GifFrames("shape.gif");
     ASSERT_FALSE(frames.empty());

@@ -4,6 +4,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -32,87 +33,69 @@ std::uint32_t At(BITMAP* b, int x, int y) {
   return reinterpret_cast<std::uint32_t*>(b->line[y])[x];
 }
 
-// The ink's middle along x, weighed by its coverage.
-double MiddleX(const std::vector<std::uint32_t>& image, int w) {
-  double sum = 0, weighed = 0;
-  for (std::size_t i = 0; i < image.size(); ++i) {
-    sum += Coverage(image[i]);
-    weighed += Coverage(image[i]) * static_cast<double>(i % w);
-  }
-  return weighed / sum;
-}
-
-// Inside its rim the ball is the sprite's own shading, pixel for pixel; the rim's pixels are
-// covered in part, the coverage adding up to the disc's area; and a phase shifts it by its
-// share of a pixel.
-TEST_F(InkTest, TheBallKeepsItsShadingAndCoversItsRimInPart) {
-  constexpr int kSize = 51;  // ball4.bmp's 18 pixels on a 2160-line screen
-  const InkPen pen = InkBall(kSize);
-  BITMAP* sprite = DrawBall(kSize);
-  ASSERT_TRUE(sprite);
-  const std::vector<std::uint32_t>& image = pen.phase[0];
-  ASSERT_EQ(image.size(), static_cast<std::size_t>((kSize + 1) * (kSize + 1)));
-  int whole = 0, part = 0;
-  double area = 0;
-  for (std::size_t i = 0; i < image.size(); ++i) {
-    const int x = i % (kSize + 1), y = i / (kSize + 1), a = Coverage(image[i]);
-    area += a / 255.0;
-    whole += a == 255, part += a > 0 && a < 255;
-    if (a == 255) {
-      ASSERT_EQ(static_cast<int>(image[i] & 0xFFFFFFu), getpixel(sprite, x, y)) << x << "," << y;
-    }
-  }
-  destroy_bitmap(sprite);
-  EXPECT_GT(whole, 1800);
-  EXPECT_GT(part, 100);
-  EXPECT_NEAR(area, M_PI * kSize * kSize / 4, 0.005 * area);
-  const double shifted = MiddleX(pen.phase[2], kSize + 1) - MiddleX(image, kSize + 1);
-  EXPECT_NEAR(shifted, 0.5, 0.02);
-}
-
-// A stamp is the pen over the paper: whole where it covers, a blend by its coverage at its edge,
-// the coverage in the top byte; a second stamp on the first adds up the coverage "over" it. A
-// stamp over the screen's corner draws only on the screen, and says where.
-TEST_F(InkTest, AStampBlendsItsEdgeOverThePaperAndKeepsItsCoverage) {
-  constexpr int kSize = 20;
-  const int ivory = makecol(255, 255, 240);
-  clear_to_color(screen, ivory);
+// A pen covers its rim in part, adding up to the disc's area, a phase shifting it by its share of
+// a pixel, and a shaded one is the sprite's own shading inside. A stamp is the pen "over" the
+// paper: the coverage in the top byte, the colour blended by it, a second stamp's coverage over
+// the first's; over the screen's corner it draws only on the screen, and says where.
+TEST_F(InkTest, APenCoversItsRimInPartAndItsStampBlendsItOverThePaper) {
+  constexpr int kSize = 20, kSide = kSize + 1;
+  clear_to_color(screen, makecol(255, 255, 240));
   const InkPen pen = InkBall(kSize, kGold, false);
-  int touched[4];
-  const auto where = [&] { return std::vector<int>(touched, touched + 4); };
-  StampInk(screen, pen, 100, 200, touched);
-  EXPECT_EQ(where(), (std::vector<int>{100, 200, kSize + 1, kSize + 1}));
+  ASSERT_EQ(pen.phase[0].size(), static_cast<std::size_t>(kSide * kSide));
+  std::array<int, 4> touched;
+  StampInk(screen, pen, 100, 200, touched.data());
+  EXPECT_EQ(touched, (std::array{100, 200, kSide, kSide}));
   const int paper[3] = {255, 255, 240}, gold[3] = {kGold.r, kGold.g, kGold.b};
   int edges = 0;
-  for (int y = 0; y <= kSize; ++y)
-    for (int x = 0; x <= kSize; ++x) {
-      const int a = Coverage(pen.phase[0][y * (kSize + 1) + x]);
-      const std::uint32_t p = At(screen, 100 + x, 200 + y);
-      ASSERT_EQ(Coverage(p), a) << x << "," << y;
-      edges += a > 0 && a < 255;
-      for (int k = 0; k < 3; ++k)
-        ASSERT_NEAR(Channel(p, k), (gold[k] * a + paper[k] * (255 - a)) / 255.0, 1.01)
-            << x << "," << y << " channel " << k;
-    }
+  double area = 0;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    const int x = i % kSide, y = i / kSide, a = Coverage(pen.phase[0][i]);
+    const std::uint32_t p = At(screen, 100 + x, 200 + y);
+    ASSERT_EQ(Coverage(p), a) << x << "," << y;
+    edges += a > 0 && a < 255, area += a / 255.0;
+    for (int k = 0; k < 3; ++k)
+      ASSERT_NEAR(Channel(p, k), (gold[k] * a + paper[k] * (255 - a)) / 255.0, 1.01)
+          << x << "," << y << " channel " << k;
+  }
   EXPECT_GT(edges, 40);
-  int x = 0;  // the first pixel in part covered along the middle row
-  while (Coverage(At(screen, 100 + x, 200 + kSize / 2)) == 0) ++x;
-  const int a = Coverage(At(screen, 100 + x, 200 + kSize / 2));
-  ASSERT_LT(a, 255);
-  StampInk(screen, pen, 100, 200, touched);
-  EXPECT_NEAR(Coverage(At(screen, 100 + x, 200 + kSize / 2)), a + a * (255 - a) / 255.0, 1.01);
+  EXPECT_NEAR(area, M_PI * kSize * kSize / 4, 0.005 * area);
+  const auto middle = [&](const std::vector<std::uint32_t>& image) {  // along x, by coverage
+    double sum = 0, weighed = 0;
+    for (std::size_t i = 0; i < image.size(); ++i)
+      sum += Coverage(image[i]), weighed += Coverage(image[i]) * static_cast<double>(i % kSide);
+    return weighed / sum;
+  };
+  EXPECT_NEAR(middle(pen.phase[2]) - middle(pen.phase[0]), 0.5, 0.02);
+  StampInk(screen, pen, 100, 200, touched.data());
+  for (int i = 0; i < kSide * kSide; ++i) {
+    const int a = Coverage(pen.phase[0][i]);
+    ASSERT_NEAR(Coverage(At(screen, 100 + i % kSide, 200 + i / kSide)), a + a * (255 - a) / 255.0,
+                1.01);
+  }
   clear_to_color(screen, 0);
-  StampInk(screen, pen, -10.5, kH - 5, touched);
-  // The image starts at x = -11, at half a pixel's phase.
-  EXPECT_EQ(where(), (std::vector<int>{0, kH - 5, 10, 5}));
+  StampInk(screen, pen, -10.5, kH - 5, touched.data());
+  EXPECT_EQ(touched, (std::array{0, kH - 5, 10, 5}));  // the image starts at x = -11, phase 2
   EXPECT_LT(Count(screen, 0), kW * kH);
   rectfill(screen, 0, kH - 5, 9, kH - 1, 0);  // the ink lies all in this corner
   EXPECT_EQ(Count(screen, 0), kW * kH);
+
+  constexpr int kShaded = 51, kShadedSide = kShaded + 1;  // ball4.bmp's 18 pixels at 2160 lines
+  const std::vector<std::uint32_t> shaded = InkBall(kShaded).phase[0];
+  BITMAP* sprite = DrawBall(kShaded);
+  ASSERT_TRUE(sprite);
+  int whole = 0;
+  for (std::size_t i = 0; i < shaded.size(); ++i) {
+    const int x = i % kShadedSide, y = i / kShadedSide;
+    if (Coverage(shaded[i]) < 255) continue;
+    ++whole;
+    ASSERT_EQ(static_cast<int>(shaded[i] & 0xFFFFFFu), getpixel(sprite, x, y)) << x << "," << y;
+  }
+  destroy_bitmap(sprite);
+  EXPECT_GT(whole, 1800);
 }
 
-// A straight curve of few samples, far apart, drawn in smooth ink while the strip moves: its
-// stamps are still the curve's count, and its edge is straight to under half a pixel, though
-// the samples lie more than the pen's radius apart and every second one comes after a move.
+// A straight curve of few samples, more than the pen's radius apart, drawn in smooth ink while
+// the strip moves: still the curve's count of stamps, and an edge straight to half a pixel.
 TEST_F(InkTest, AStrokesEdgeRunsStraightBetweenItsTimedStamps) {
   constexpr int kSamples = 20;
   const InkPen pen = InkBall(40, kGold, false);
@@ -132,27 +115,22 @@ TEST_F(InkTest, AStrokesEdgeRunsStraightBetweenItsTimedStamps) {
   EXPECT_LT(most - least, 0.5);
 }
 
-// A transparent GIF keeps its one clear index for the paper, and the ink's edge blended with the
-// paper's colour as it was drawn; a WebM's edge is partly opaque, in the ink's own colour.
-class InkRecordTest : public Stand {
- protected:
-  void Record(const char* name) {
-    destroy_bitmap(ball);
-    ball = PenFor(kDefaultSize, kGold, &pen_);
-    RecordPlan plan = Plan(0, false);
-    plan.transparent = true;
-    plan.inkpen = &pen_;
-    const auto two_curves = [] {
-      BeginWord(0);
-      for (int i = 0; i < 2; ++i) RunCommand(0, i);
-    };
-    Captured(1, [&] { ASSERT_TRUE(RecordPass(two_curves, name, plan)); });
-  }
-  InkPen pen_;
-};
+// Two curves recorded in smooth gold ink on transparent paper.
+void RecordInk(const char* name, InkPen* pen) {
+  destroy_bitmap(ball);
+  ball = PenFor(kDefaultSize, kGold, pen);
+  RecordPlan plan = Plan(0, false);
+  plan.transparent = true;
+  plan.inkpen = pen;
+  const auto two_curves = [] { BeginWord(0), RunCommand(0, 0), RunCommand(0, 1); };
+  Captured(1, [&] { ASSERT_TRUE(RecordPass(two_curves, name, plan)); });
+}
 
-TEST_F(InkRecordTest, AGifBlendsTheEdgeWithThePaperAndClearsThePaperAlone) {
-  Record("clear.gif");
+// A GIF keeps its one clear index for the paper, and blends the ink's edge with the paper's
+// colour, as it was drawn.
+TEST_F(InkTest, AGifBlendsTheEdgeWithThePaperAndClearsThePaperAlone) {
+  InkPen pen;
+  RecordInk("clear.gif", &pen);
   int err = 0;
   GifFileType* gif = DGifOpenFileName("clear.gif", &err);
   ASSERT_TRUE(gif && DGifSlurp(gif) == GIF_OK);
@@ -173,8 +151,10 @@ TEST_F(InkRecordTest, AGifBlendsTheEdgeWithThePaperAndClearsThePaperAlone) {
   EXPECT_EQ(wrong, 0);
 }
 
-TEST_F(InkRecordTest, AWebmsEdgeIsPartlyOpaqueInTheInksOwnColour) {
-  Record("clear.webm");
+// A WebM's edge is partly opaque, in the ink's own colour.
+TEST_F(InkTest, AWebmsEdgeIsPartlyOpaqueInTheInksOwnColour) {
+  InkPen pen;
+  RecordInk("clear.webm", &pen);
   VideoRead video;
   ASSERT_TRUE(ReadVideo("clear.webm", &video));
   VideoDecoder decoder(video, true);
