@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -33,8 +34,8 @@ TEST_F(WayOutTest, NoDisplayNamesARecordingAndALocalServer) {
     EXPECT_TRUE(Has(said, why) && Has(said, "--record") && !Has(said, "--windowed")) << said;
 }
 
-// A folder's screenshots: named by the local time, each a new file numbered before the ending
-// when the name is taken, never over another.
+// A folder's screenshots: named by the local time, numbered before the ending when the name is
+// taken, never over another.
 TEST_F(WayOutTest, AFolderShotTakesTheFirstFreeNameAndOverwritesNothing) {
   setenv("TZ", "UTC", 1);
   tzset();
@@ -42,16 +43,13 @@ TEST_F(WayOutTest, AFolderShotTakesTheFirstFreeNameAndOverwritesNothing) {
   unsetenv("TZ");
   tzset();
   EXPECT_EQ(Numbered("a.b/shot", 2), "a.b/shot-2");
-  std::ofstream("shot.png") << "an older shot";
-  std::ofstream("shot-2.png") << "another";
+  for (const char* taken : {"shot.png", "shot-2.png"}) std::ofstream(taken) << "older";
   BITMAP* shot = Row({white_});
   std::string placed[2];
   for (std::string& p : placed) EXPECT_TRUE(SaveBitmapNew("shot.png", shot, &p));
   destroy_bitmap(shot);
   EXPECT_EQ(placed[0] + placed[1], "shot-3.pngshot-4.png");
-  std::string older;
-  std::getline(std::ifstream("shot.png"), older);
-  EXPECT_EQ(older, "an older shot");
+  EXPECT_EQ(std::filesystem::file_size("shot.png"), 5u);
   EXPECT_EQ(Entries(dir_), 4);
 }
 

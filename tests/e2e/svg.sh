@@ -1,10 +1,7 @@
 #!/usr/bin/env bash
-# End-to-end self-playing SVG: the script's pass is small, valid XML with no script; Debian's
-# Chromium and Firefox ESR, headless, draw it at 1, 2, 3, 4 and 5 s as the WebM of the same pass
-# shows those moments (ink against ink, within two pixels); in an <img> on a page both play it,
-# watched for eight seconds (Firefox through its Marionette port): it writes, holds the finished
-# words and starts again. A text's pass is small a curve, and matches its WebM too; --sprite is
-# refused.
+# End-to-end self-playing SVG: the script's pass is small, valid XML with no script; headless
+# Chromium and Firefox ESR draw it, at another size too, and a text's, as the WebM of the same pass
+# shows those moments; in an <img> it writes, holds the finished words and starts again.
 # Usage: svg.sh path/to/inkstrip path/to/bmpsamples path/to/closewindow path/to/dumpmatch
 #   path/to/libraise_early.so
 . "$(dirname "$(realpath "$0")")/common.sh"
@@ -24,8 +21,7 @@ run_refused_on unset --record pass.svg --sprite ball4.bmp
 judge "--record x.svg --sprite: refused in one line, status 2"
 
 # The browser $1's picture of the SVG $2 at $3 seconds, $view pixels, in $4: the document's clock
-# paused and set to that moment, so that the picture does not hang on how fast the browser
-# starts. Firefox ESR takes its picture once the page has loaded.
+# paused at that moment, so that the picture does not hang on how fast the browser starts.
 svg_at() {
   local page=$case_dir/at.html
   { echo '<!doctype html><html><body style="margin:0; overflow:hidden">' && cat "$2" &&
@@ -45,8 +41,7 @@ svg_at() {
 }
 
 # Pixels of ink in one picture further than two pixels from any ink of the other, both ways, in
-# $stray. The ball is shaded and the SVG's line flat, so only where there is ink counts: the flat
-# line's edge where it covers half a pixel, the ball down to its darkest rim.
+# $stray: the flat line's ink where it covers half a pixel, the shaded ball's down to its rim.
 stray_ink() {
   convert "$1" -colorspace gray -threshold 20% "$work/ink-a.png"
   convert "$2" -colorspace gray -threshold 8% "$work/ink-b.png"
@@ -57,9 +52,8 @@ stray_ink() {
   done)
 }
 
-# The SVG $1.svg against the WebM of the same pass (the program's options after $2) in each
-# browser: the video's frames at the whole seconds $2 against the SVG at those moments. A curve
-# begun a frame early or late, or the strip a few pixels off, leaves thousands of pixels astray.
+# The SVG $1.svg in each browser against the WebM of the same pass (the options after $2) at the
+# whole seconds $2: a curve a frame early or the strip a few pixels off leaves thousands astray.
 matches_video() {
   local name=$1 times=$2 t n worst browser
   shift 2
@@ -97,42 +91,15 @@ words="The quick brown fox jumps over the lazy dog."
 run_refused_on unset --record words.svg --text "$words"
 curves=$(grep -o ' d="[^"]*"' "$case_dir/words.svg" | grep -o '[cs]\|h\.1' | wc -l)
 size=$(stat -c %s "$case_dir/words.svg" 2>/dev/null || echo 0)
-echo "words.svg: $size bytes, $curves curves drawn"
 [ "$rc" = 0 ] && [ "$curves" -gt 300 ] && [ "$size" -le $((200 * curves)) ] &&
   xmllint --noout "$case_dir/words.svg"
-judge "--record words.svg --text: at most 200 bytes a curve"
+judge "--record words.svg --text: $size bytes for $curves curves, at most 200 a curve"
 view=1024,768 matches_video words "1 3 5" --text "$words"
 
-# In an <img>, with no script of its own, the script's pass writes (the ink changes), holds the
-# finished writing (the same ink for the hold, a second) and starts again (then changes).
-# Chromium: a page draws the image onto a canvas every fifth of a second for eight and counts
-# its ink. Firefox draws an SVG image onto a canvas as it stands at its start, before any ink,
-# so there the browser's own screenshots of the page, which show what it has painted, are
-# counted instead.
-if [[ $browsers = *chromium* ]]; then
-  serve_case svgimg.html
-  page_said svgimg.html pass.svg
-  # Ten different counts, three the same and five different ones after them: a pass played once
-  # falls back to one still picture when it ends, a change but not the writing again.
-  awk '{
-    for (i = 1; i <= NF; ++i) seen[$i] = 1
-    for (i = 1; i + 3 <= NF; ++i)
-      if ($i == $(i + 1) && $i == $(i + 2) && $i > 0) {
-        for (j = i + 3; j <= NF; ++j) if ($j != $i) after[$j] = 1
-        break
-      }
-    n = 0; for (v in seen) ++n
-    m = 0; for (v in after) ++m
-    exit !(n >= 10 && m >= 5)
-  }' <<<"$said"
-  judge "pass.svg in an <img> in Chromium: it writes, holds the finished words and starts again"
-fi
-
-# Lines of "second ink" for eight seconds: the first run of the same ink, more than zero, that
-# lasts more than half the hold $1 must last no longer than it and a half (a screenshot is timed
-# when asked for, and a busy machine paints some later than others), come after ten different counts
-# (the writing) and be followed by five (the writing again). A pass played once ends on one
-# picture, held or not, and one that never starts shows one picture throughout.
+# Lines of "time ink", a look at the <img> each: the first run of the same ink, more than none,
+# that lasts more than half the hold $1 must last no more than it and a half, and come after ten
+# different counts (the writing) and before five (the writing again). A pass played once ends on
+# one picture, held or not; one that never starts shows one picture throughout.
 writes_holds_and_starts_again() {
   awk -v hold="$1" '{ at[NR] = $1; ink[NR] = $2 }
   END {
@@ -149,9 +116,18 @@ writes_holds_and_starts_again() {
   }'
 }
 
-# Firefox ESR through its Marionette port (Firefox::Marionette), headless: the page of one
-# <img>, its screenshots counted as the Chromium page counts (any pixel not near the black
-# paper is ink).
+# In an <img>, with no script of its own, the script's pass plays with its hold of a second.
+# Chromium's page draws the image onto a canvas a fifth of a second apart or a little more and
+# counts its ink: timed in those looks, a hold of 3.5 asks for three to six the same.
+if [[ $browsers = *chromium* ]]; then
+  serve_case svgimg.html
+  page_said svgimg.html pass.svg
+  tr ' ' '\n' <<<"$said" | awk '{ print NR, $1 }' | writes_holds_and_starts_again 3.5
+  judge "pass.svg in an <img> in Chromium: it writes, holds the finished words and starts again"
+fi
+
+# Firefox draws an SVG image onto a canvas as it stands at its start: its own screenshots of the
+# page, taken through its Marionette port, are counted instead, timed as they were asked for.
 if [[ $browsers != *firefox* ]] || ! perl -MFirefox::Marionette -e 1 2>/dev/null; then
   echo "skipped: pass.svg in an <img> in Firefox (needs firefox-esr and libfirefox-marionette-perl)"
   finish
@@ -159,14 +135,12 @@ fi
 echo '<!doctype html><body style="margin:0; overflow:hidden; background:#000"><img src="pass.svg"
   style="display:block"></body>' >"$case_dir/img.html"
 rm -rf "$work/shots" "$work/home" && mkdir -p "$work/shots" "$work/home"
-started=$SECONDS
 HOME=$work/home TMPDIR=$work timeout -k 5 120 perl "$e2e_dir/firefox_shots.pl" \
   "file://$case_dir/img.html" "$work/shots" 8 1024 768 >"$work/shot-times" 2>"$case_dir/err"
 setup "take Firefox's screenshots of pass.svg in an <img>" test -s "$work/shots/shot-00.png"
 convert "$work"/shots/shot-*.png -grayscale Average -threshold 20% \
-  -format '%[fx:round(mean*w*h)]\n' info: >"$work/shot-ink"
-paste -d ' ' "$work/shot-times" "$work/shot-ink" >"$work/watched"
-echo "pass.svg in an <img> in Firefox, second and ink, in $((SECONDS - started)) s:" $(cat "$work/watched")
+  -format '%[fx:round(mean*w*h)]\n' info: | paste -d ' ' "$work/shot-times" - >"$work/watched"
+echo "pass.svg in an <img> in Firefox, second and ink:" $(cat "$work/watched")
 writes_holds_and_starts_again 1 <"$work/watched"
 judge "pass.svg in an <img> in Firefox: it writes, holds the finished words and starts again"
 
