@@ -1,5 +1,6 @@
-// Saving the screenshot: the file is whole or untouched, links are replaced rather than
-// followed, a new file gets the permissions the umask allows, and a PNG holds the BMP's pixels.
+// Saving a file whole or not at all: whatever way the writer fails, no private file is left and
+// an older file stays whole; links are replaced rather than followed, a new file gets the
+// permissions the umask allows, and a PNG holds the BMP's pixels.
 #include "safesave.h"
 
 #include <png.h>
@@ -8,9 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include "stand.h"
@@ -26,6 +30,10 @@ std::string Contents(const char* name) {
   s << in.rdbuf();
   return s.str();
 }
+
+// Compared, not printed: what replaced it may be megabytes.
+constexpr const char* kOlder = "an older screenshot";
+bool HoldsTheOlder(const char* name) { return Contents(name) == kOlder; }
 
 TEST_F(SafeSaveTest, PredictedSizeMatchesWhatTheLibraryWrites) {
   for (int depth : {8, 15, 16, 24, 32}) {
@@ -49,12 +57,61 @@ TEST_F(SafeSaveTest, ALinkAtTheNameIsReplacedNotWrittenThrough) {
   EXPECT_EQ(std::filesystem::file_size("dump.bmp"), BmpFileSize(kW, kH, 32));
 }
 
-// A file size limit makes every write past it fail, as a full disk would: early in the image,
-// or only at its very last byte. It is tried in a child that handles signals as the program
-// does, since the limit's own signal would end a program that did not.
-TEST_F(SafeSaveTest, AWriteThatRunsOutOfRoomLeavesTheOldFileWholeAndSaysWhy) {
-  std::ofstream("dump.bmp") << "an older screenshot";
-  for (rlim_t limit : {rlim_t{100000}, rlim_t{BmpFileSize(kW, kH, 32) - 1}}) {
+// The safe save's contract, whatever way its writer fails: it says why (a stop is no fault, so
+// nothing), leaves no private file, keeps an older file whole and makes no new one. A file cut
+// short after the writer called it whole stands for a disk that lost bytes.
+struct Failing {
+  const char* how;
+  std::size_t bytes;  // put into the file first, past the sink's buffer so that they reach it
+  int returns;        // the writer's errno afterwards
+  std::size_t cut;    // bytes then cut off the file's end
+  const char* said;   // after the name on stderr
+};
+int FailAsTold(DescriptorSink* sink, void* what) {
+  const Failing& f = *static_cast<const Failing*>(what);
+  const std::vector<unsigned char> bytes(f.bytes, 0x5A);
+  if (!PutBytes(sink, bytes.data(), bytes.size()) || !Flush(sink)) return sink->error;
+  if (ftruncate(sink->fd, static_cast<off_t>(f.bytes - f.cut)) != 0) return errno;
+  return f.returns;
+}
+
+TEST_F(SafeSaveTest, AFailedSaveLeavesNothingNewAndTheOldFileWhole) {
+  const std::size_t row = BmpFileSize(kW, 1, 32) - BmpFileSize(kW, 0, 32);
+  Failing failings[] = {
+      {"fails at once", 0, ENOSPC, 0, ": No space left on device\n"},
+      {"fails midway", 100000, ENOSPC, 0, ": No space left on device\n"},
+      {"writes a byte short", 100000, 0, 1, ": Input/output error\n"},
+      {"writes a row short", 100000, 0, row, ": Input/output error\n"},
+      {"is stopped", 100000, ECANCELED, 0, nullptr},
+  };
+  for (Failing& f : failings) {
+    for (bool older : {true, false}) {
+      SCOPED_TRACE(std::string(f.how) + (older ? ", over an older file" : ", where none was"));
+      for (const auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove(e);
+      if (older) std::ofstream("dump.bmp") << kOlder;
+      bool saved = true;
+      const std::string said = Captured(2, [&] { saved = SaveWhole("dump.bmp", FailAsTold, &f); });
+      EXPECT_FALSE(saved);
+      EXPECT_EQ(said, f.said ? "inkstrip: cannot write 'dump.bmp'" + std::string(f.said) : "");
+      EXPECT_EQ(Entries(dir_), older ? 1 : 0);
+      EXPECT_TRUE(!older || HoldsTheOlder("dump.bmp"));
+    }
+  }
+}
+
+// Each bitmap writer under a file size limit, as on a full disk: the BMP early in the image or
+// only at its very last byte, the PNG of a screen of noise early. It is tried in a child that
+// handles signals as the program does, since the limit's own signal would end a program that
+// did not.
+TEST_F(SafeSaveTest, ABitmapThatRunsOutOfRoomLeavesTheOldFileWholeAndSaysWhy) {
+  std::mt19937 random(7);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) putpixel(screen, x, y, static_cast<int>(random() & 0xFFFFFF));
+  const std::pair<const char*, rlim_t> kLimits[] = {
+      {"dump.bmp", 100000}, {"dump.bmp", BmpFileSize(kW, kH, 32) - 1}, {"dump.png", 100000}};
+  for (const auto& [name, limit] : kLimits) {
+    std::ofstream(name) << kOlder;
+    const std::string why = "inkstrip: cannot write '" + std::string(name) + "': File too large\n";
     const pid_t pid = fork();
     if (pid == 0) {
       HoldStopSignals();
@@ -64,51 +121,16 @@ TEST_F(SafeSaveTest, AWriteThatRunsOutOfRoomLeavesTheOldFileWholeAndSaysWhy) {
       small.rlim_cur = limit;
       setrlimit(RLIMIT_FSIZE, &small);
       bool saved = true;
-      const std::string said =
-          Captured(2, [&saved] { saved = SaveBitmapWhole("dump.bmp", screen); });
-      _exit(!saved && said == "inkstrip: cannot write 'dump.bmp': File too large\n" ? 0 : 1);
+      const std::string said = Captured(2, [&] { saved = SaveBitmapWhole(name, screen); });
+      _exit(!saved && said == why ? 0 : 1);
     }
     int status = 0;
     waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << limit << ": " << status;
-    EXPECT_EQ(Contents("dump.bmp"), "an older screenshot");
-    EXPECT_EQ(Entries(dir_), 1);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << name << " " << limit << ": " << status;
+    EXPECT_TRUE(HoldsTheOlder(name)) << name << " " << limit;
   }
-}
-
-// The size on disk is the last word: a file that every write called whole but that holds less
-// than was put into it (short by a byte, by a few hundred, by a row of the screen) is refused,
-// and the older file stays. A writer that cuts its own file after writing stands for the disk.
-struct Cut {
-  std::size_t bytes, missing;
-};
-int WriteThenCut(DescriptorSink* sink, void* what) {
-  const Cut& cut = *static_cast<Cut*>(what);
-  const std::vector<unsigned char> bytes(cut.bytes, 0x5A);
-  if (!PutBytes(sink, bytes.data(), bytes.size()) || !Flush(sink)) return sink->error;
-  return ftruncate(sink->fd, static_cast<off_t>(cut.bytes - cut.missing)) == 0 ? 0 : errno;
-}
-
-TEST_F(SafeSaveTest, AFileShortOfWhatWasWrittenIsRefusedAndTheOldOneStays) {
-  const std::size_t whole = BmpFileSize(kW, kH, 32);
-  const std::string why = ": Input/output error\n";  // after the name, quoted or not
-  for (std::size_t missing :
-       {std::size_t{1}, std::size_t{300}, whole - BmpFileSize(kW, kH - 1, 32)}) {
-    std::ofstream("dump.bmp") << "an older screenshot";
-    Cut cut{whole, missing};
-    bool saved = true;
-    const std::string said =
-        Captured(2, [&] { saved = SaveWhole("dump.bmp", WriteThenCut, &cut); });
-    EXPECT_FALSE(saved) << missing;
-    EXPECT_TRUE(said == "inkstrip: cannot write dump.bmp" + why ||
-                said == "inkstrip: cannot write 'dump.bmp'" + why)
-        << said;
-    EXPECT_EQ(Contents("dump.bmp"), "an older screenshot") << missing;
-    EXPECT_EQ(Entries(dir_), 1) << missing;
-  }
-  Cut none{whole, 0};
-  ASSERT_TRUE(SaveWhole("dump.bmp", WriteThenCut, &none));
-  EXPECT_EQ(std::filesystem::file_size("dump.bmp"), whole);
+  EXPECT_EQ(Entries(dir_), 2);
 }
 
 // The BMP written through the program's own descriptor is byte for byte the library's own, and

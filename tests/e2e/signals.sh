@@ -15,8 +15,8 @@ for sig in INT TERM HUP QUIT; do
 done
 
 # A long recording stopped by a signal once its private file is there: ended by it, and no
-# unfinished file left.
-for made in long.gif long.webm long.mp4 long.mkv "clear.webm --paper transparent"; do
+# unfinished file left. A .mkv is the WebM's encoder in Matroska, so it stops as the WebM does.
+for made in long.gif long.webm long.mp4 "clear.webm --paper transparent"; do
   read -r file options <<<"$made"
   new_case "record_stopped_$file"
   set -m
