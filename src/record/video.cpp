@@ -32,6 +32,7 @@
 #include "colours.h"
 #include "spool.h"
 #include "stopping.h"
+#include "yuv.h"
 
 namespace {
 
@@ -77,7 +78,6 @@ constexpr int kKeyframeEvery = 10 * kVideoFps;  // frames
 // third.
 constexpr int kQueueFrames = 1;  // pictures waiting for the encoder at most
 constexpr int kPictures = kQueueFrames + 2;
-constexpr int kBandRows = 16;  // rows of the screen converted at a time
 constexpr int kIoBufferBytes = 64 * 1024;
 constexpr auto kLookAgain = std::chrono::milliseconds(5);  // how often a wait sees a stop
 constexpr auto kStopWait = std::chrono::milliseconds(10);  // a stop waits this long for the thread
@@ -129,11 +129,10 @@ struct Encoding {
   AVStream* stream = nullptr;
   AVPacket* packet = nullptr;
 
-  // The drawing's side: the pictures it converts the screen into, through a band of rows.
-  SwsContext* scale = nullptr;
+  // The drawing's side: the pictures it converts the screen into.
+  Conversion conversion;
   AVFrame* pictures[kPictures] = {};
   AVFrame* last = nullptr;  // of them, the one last put
-  std::vector<Pixel> band;
 
   // With alpha: the frame the encoder is given (the picture less its alpha plane, then each
   // alpha plane), and the spools the alpha's encoder reads once the colour's is gone.
@@ -163,11 +162,9 @@ struct Encoding {
   }
 
   void FreePictures() {
-    av.sws_freeContext(scale);
-    scale = nullptr;
+    CloseConversion(&conversion);
     for (AVFrame*& picture : pictures) av.av_frame_free(&picture);
     last = nullptr;
-    band = std::vector<Pixel>();
   }
 };
 
@@ -224,15 +221,6 @@ void Describe(AVCodecContext* c, const FrameShape& shape) {
   TagColours(c, shape);
 }
 
-// The screen's full-range RGB into limited-range YUV by BT.709's coefficients for HD; libswscale
-// converts by BT.601's unless told otherwise.
-void ConvertBy(SwsContext* scale, const FrameShape& shape) {
-  if (ColoursFor(shape.width, shape.height) != VideoColours::kBt709) return;
-  constexpr int kUnchanged = 1 << 16;  // brightness 0, contrast and saturation 1 in 16.16
-  const int* bt709 = av.sws_getCoefficients(SWS_CS_ITU709);
-  av.sws_setColorspaceDetails(scale, bt709, 1, bt709, 0, 0, kUnchanged, kUnchanged);
-}
-
 // The encoder, opened on its own: the colour's, or after it the alpha's.
 int OpenEncoder(Encoding* e, const Codec& kind) {
   const AVCodec* found = av.avcodec_find_encoder_by_name(kind.encoder);
@@ -278,16 +266,10 @@ int OpenCodec(Encoding* e, const Codec& kind) {
     return ErrnoOf(err);
   const AVPixelFormat to = e->shape.alpha ? AV_PIX_FMT_YUVA420P : AV_PIX_FMT_YUV420P;
   e->stream->codecpar->format = to;  // which marks the track as carrying alpha
-  // Read as RGB32 with or without alpha: libswscale's vector code takes that, not 0RGB32, and the
-  // alpha byte is not read for a picture without alpha.
-  e->scale = av.sws_getContext(e->shape.width, e->shape.height, AV_PIX_FMT_RGB32, e->shape.width,
-                               e->shape.height, to, SWS_AREA | SWS_FULL_CHR_H_INP, nullptr, nullptr,
-                               nullptr);
-  if (!e->scale || !(e->packet = av.av_packet_alloc())) return ENOMEM;
+  if (const int err = OpenConversion(&e->conversion, e->shape, to)) return err;
+  if (!(e->packet = av.av_packet_alloc())) return ENOMEM;
   for (AVFrame*& picture : e->pictures)
     if (!(picture = NewPicture(to, e->shape))) return ENOMEM;
-  e->band.resize(static_cast<std::size_t>(e->shape.width) * kBandRows);
-  ConvertBy(e->scale, e->shape);
   e->kind = &kind;
   return e->shape.alpha ? OpenSpools(e) : 0;
 }
@@ -557,22 +539,6 @@ int AwaitEncoder(Encoding* e, std::unique_lock<std::mutex>* held, bool finishing
   }
 }
 
-// The screen into the picture a band of rows at a time, so its RGB is never whole in memory.
-int Convert(Encoding* e, RowMaker rows, void* context, AVFrame* picture) {
-  const int width = e->shape.width;
-  const int stride[1] = {width * static_cast<int>(sizeof(Pixel))};
-  const std::uint8_t* from[1] = {reinterpret_cast<const std::uint8_t*>(e->band.data())};
-  for (int top = 0; top < e->shape.height; top += kBandRows) {
-    if (stopsignal) return ECANCELED;
-    const int n = std::min(kBandRows, e->shape.height - top);
-    for (int y = 0; y < n; ++y)
-      rows(context, top + y, &e->band[static_cast<std::size_t>(y) * width]);
-    if (av.sws_scale(e->scale, from, stride, top, n, picture->data, picture->linesize) < 0)
-      return ENOMEM;
-  }
-  return 0;
-}
-
 // A changed screen is converted into a free picture; an unchanged one is the last picture again.
 int PutRows(void* state, RowMaker rows, void* context, double) {
   Encoding* e = Of(state)->current.get();
@@ -581,7 +547,7 @@ int PutRows(void* state, RowMaker rows, void* context, double) {
   if (const int err = AwaitEncoder(e, &held, false, rows ? &picture : nullptr)) return err;
   if (rows) {
     held.unlock();
-    if (const int err = Convert(e, rows, context, picture)) return err;
+    if (const int err = ConvertScreen(&e->conversion, rows, context, picture)) return err;
     held.lock();
     e->last = picture;
   }
