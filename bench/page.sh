@@ -2,7 +2,8 @@
 # Prints figures, not a test: the page against the strip for the same words at 1920x1080. A
 # recording's time and peak memory (from GNU time), and the CPU of the program and the X server
 # together for --fit --pace 20 on a private Xvfb (from /proc/PID/stat, over 5 seconds).
-# On a shared machine the figures swing from run to run: each is the best of $REPEAT runs (3).
+# On a shared machine the figures swing from run to run: each is the median of $REPEAT runs (5),
+# the two modes run in turn.
 # Usage: bench/page.sh [path/to/inkstrip]   (default build/inkstrip)
 set -eu
 here=$(dirname "$(realpath "$0")")
@@ -13,7 +14,7 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/inkstrip-bench.XXXXXX")
 trap 'stop_xvfb; rm -rf "$work"' EXIT
 cp "$(dirname "$prog")/ball4.bmp" "$work/"
 tick=$(getconf CLK_TCK)
-best() { printf "%s\n" "$@" | sort -g | head -1; }
+median() { printf "%s\n" "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 # "SECONDS KB" of one recording with options "$@".
 record() {
@@ -39,17 +40,20 @@ cpu() {
 
 start_xvfb 1920x1080x24
 printf "%-8s %16s %18s %24s\n" mode "record time (s)" "record peak (MB)" "CPU at --pace 20 (%)"
-for mode in strip page; do
-  opts=()
-  [ "$mode" = page ] && opts=(--page)
-  times=() peaks=() cpus=()
-  for ((i = 0; i < ${REPEAT:-3}; i++)); do
+declare -A times peaks cpus
+# The two modes in turn, so that a change in the machine's load falls on both alike.
+for ((i = 0; i < ${REPEAT:-5}; i++)); do
+  for mode in strip page; do
+    opts=()
+    [ "$mode" = page ] && opts=(--page)
     read -r s kb <<<"$(record "${opts[@]}")"
-    times+=("$s")
-    peaks+=("$((kb / 1024))")
-    cpus+=("$(cpu "${opts[@]}")")
+    times[$mode]+=" $s"
+    peaks[$mode]+=" $((kb / 1024))"
+    cpus[$mode]+=" $(cpu "${opts[@]}")"
   done
-  printf "%-8s %16s %18s %24s\n" "$mode" "$(best "${times[@]}")" "$(best "${peaks[@]}")" \
-    "$(best "${cpus[@]}")"
+done
+for mode in strip page; do
+  printf "%-8s %16s %18s %24s\n" "$mode" "$(median ${times[$mode]})" "$(median ${peaks[$mode]})" \
+    "$(median ${cpus[$mode]})"
 done
 echo "(1920x1080 MP4 of '$text'; CPU is the program and the X server together, 100 = one core)"

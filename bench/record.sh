@@ -109,9 +109,9 @@ encoder_options() {
   case $format in
     mp4)
       if [ "$large" = 1 ]; then
-        echo "-c:v libx264 -preset veryfast -crf 20 -tune animation -rc-lookahead 10 -g 300 -threads auto -movflags +faststart -f mp4"
+        echo "-c:v libx264 -preset veryfast -crf 20 -tune animation -rc-lookahead 10 -x264-params force-cfr=1:sync-lookahead=0 -g 300 -threads auto -movflags +faststart -f mp4"
       else
-        echo "-c:v libx264 -preset fast -crf 20 -tune animation -rc-lookahead 10 -g 300 -threads auto -movflags +faststart -f mp4"
+        echo "-c:v libx264 -preset fast -crf 20 -tune animation -rc-lookahead 10 -x264-params force-cfr=1:sync-lookahead=0 -g 300 -threads auto -movflags +faststart -f mp4"
       fi
       ;;
     webm)

@@ -42,7 +42,7 @@ namespace {
 struct Codec {
   const char* container;  // libavformat's name for the muxer
   const char* encoder;    // libavcodec's name for the encoder
-  const char* options;    // the encoder's options, key=value:key=value
+  const char* options;    // the encoder's options, key=value;key=value
   const char* faster;     // over them, for a frame larger than kLargestOrdinary
   const char* muxing;     // the muxer's options
 };
@@ -57,17 +57,19 @@ constexpr long kLargestOrdinary = 1920L * 1080;  // pixels of a frame encoded at
 // screen-content tuning kept for pens and texts it may help (docs/recording.md has the figures
 // each choice was made by).
 constexpr Codec kVp9 = {"webm", "libvpx-vp9",
-                        "deadline=good:cpu-used=4:crf=30:b=0:tune-content=screen:lag-in-frames=0:"
-                        "aq-mode=0:threads=auto:row-mt=1",
+                        "deadline=good;cpu-used=4;crf=30;b=0;tune-content=screen;lag-in-frames=0;"
+                        "aq-mode=0;threads=auto;row-mt=1",
                         "cpu-used=6", ""};
 constexpr Codec kVp9Mkv = {"matroska", kVp9.encoder, kVp9.options, kVp9.faster, ""};
 // H.264: yuv420p as every player takes it, the index at the front so a browser plays the file
 // while it loads; a short look-ahead, since a longer one cost memory for the same bytes, and
 // crf 20, the largest that keeps every curve start above the bound (docs/recording.md);
-// force-cfr marks the stream's frame rate as fixed, as it is.
+// force-cfr marks the stream's frame rate as fixed, as it is; sync-lookahead=0 has the frame
+// threads look ahead themselves rather than a thread of its own behind a queue of frames, which
+// holds less memory at the same speed (docs/recording.md).
 constexpr Codec kH264 = {"mp4", "libx264",
-                         "preset=fast:crf=20:tune=animation:rc-lookahead=10:threads=auto:"
-                         "x264-params=force-cfr=1",
+                         "preset=fast;crf=20;tune=animation;rc-lookahead=10;threads=auto;"
+                         "x264-params=force-cfr=1:sync-lookahead=0",
                          "preset=veryfast", "movflags=+faststart"};
 
 // A keyframe every 10 s: a player seeks to within that, and a keyframe of a screen with writing
@@ -231,9 +233,9 @@ int OpenEncoder(Encoding* e, const Codec& kind) {
     e->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   // Every option must be taken: one the encoder does not know is a fault of ours, not a setting.
   AVDictionary* options = nullptr;
-  int err = av.av_dict_parse_string(&options, kind.options, "=", ":", 0);
+  int err = av.av_dict_parse_string(&options, kind.options, "=", ";", 0);
   if (err >= 0 && static_cast<long>(e->shape.width) * e->shape.height > kLargestOrdinary)
-    err = av.av_dict_parse_string(&options, kind.faster, "=", ":", 0);
+    err = av.av_dict_parse_string(&options, kind.faster, "=", ";", 0);
   if (err >= 0) err = av.avcodec_open2(e->codec, found, &options);
   if (err >= 0 && av.av_dict_count(options) > 0) err = AVERROR(EINVAL);
   av.av_dict_free(&options);
