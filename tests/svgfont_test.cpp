@@ -123,11 +123,12 @@ TEST(SvgFont, APathsCurvesAreThePensCubics) {
   }
 }
 
-// A stroke that begins partway along the cubic just drawn, at the top of an arch, is reached
+// A stroke that begins partway along the cubic just drawn, a quarter along an arch, is reached
 // back along the arch itself: every point of the pen's way there lies on the arch's ink.
 TEST(SvgFont, AStrokeFromMidCurveIsReachedBackAlongTheCurve) {
-  const Curves curves =
-      Written("u", "<glyph unicode=\"u\" d=\"M 0 0 C 0 300 300 300 300 0 M 150 225 L 150 -100\"/>");
+  const Curves curves = Written(
+      "u",
+      "<glyph unicode=\"u\" d=\"M 0 0 C 0 300 300 300 300 0 M 46.875 168.75 L 46.875 -100\"/>");
   ASSERT_EQ(curves.size(), 3u);
   const auto at = [](const std::array<int, 8>& c, double t) {
     const double u = 1 - t, w[4] = {u * u * u, 3 * u * u * t, 3 * u * t * t, t * t * t};

@@ -127,10 +127,10 @@ PixelPoint OnCubic(const PixelPoint p[4], double t) {
 // then of finer ones around it.
 double NearestOnCubic(const PixelPoint p[4], PixelPoint q) {
   constexpr int kSweep = 64;
-  double best = 0;
+  double best = 0, nearest = Distance(p[0], q);
   for (double step = 1.0 / kSweep, from = 0, to = 1; step > 1e-5; step /= kSweep) {
     for (double t = from; t <= to + step / 2; t += step)
-      if (Distance(OnCubic(p, t), q) < Distance(OnCubic(p, best), q)) best = t;
+      if (const double d = Distance(OnCubic(p, t), q); d < nearest) best = t, nearest = d;
     from = std::max(0.0, best - step), to = std::min(1.0, best + step);
   }
   return best;
@@ -144,24 +144,25 @@ double FromSegment(PixelPoint a, PixelPoint b, PixelPoint p) {
 }
 
 // Where p lies on the stroke's ink: the index of the point that ends the line or cubic it lies
-// on, or -1.
-std::ptrdiff_t InkUnder(const std::vector<PixelPoint>& stroke, PixelPoint p, double near) {
+// on, or -1; on a cubic, *along is where on it.
+std::ptrdiff_t InkUnder(const std::vector<PixelPoint>& stroke, PixelPoint p, double near,
+                        double* along) {
   for (std::size_t k = 0; k + 1 < stroke.size();) {
     const bool cubic = stroke[k + 1].handle && k + 3 < stroke.size();
     const std::size_t end = cubic ? k + 3 : k + 1;
-    const double off = cubic ? Distance(OnCubic(&stroke[k], NearestOnCubic(&stroke[k], p)), p)
-                             : FromSegment(stroke[k], stroke[end], p);
+    if (cubic) *along = NearestOnCubic(&stroke[k], p);
+    const double off =
+        cubic ? Distance(OnCubic(&stroke[k], *along), p) : FromSegment(stroke[k], stroke[end], p);
     if (off <= near) return static_cast<std::ptrdiff_t>(end);
     k = end;
   }
   return -1;
 }
 
-// The pen, at the end p[3] of the cubic p[0..3], goes back along it to where it passes nearest
-// to q: the part of the cubic beyond that point, split off as de Casteljau does, drawn
-// backwards. Going to the cubic's end and on to q from there would draw a loop.
-void BackAlongCubic(Run* run, const PixelPoint p[4], PixelPoint q, std::size_t owner) {
-  const double t = NearestOnCubic(p, q);
+// The pen, at the end p[3] of the cubic p[0..3], goes back along it to t: the part of the cubic
+// beyond t, split off as de Casteljau does, drawn backwards. Going to the cubic's end and on to
+// the point at t from there would draw a loop.
+void BackAlongCubic(Run* run, const PixelPoint p[4], double t, std::size_t owner) {
   const PixelPoint late = Between(p[2], p[3], t);
   const PixelPoint middle = Between(Between(p[1], p[2], t), late, t);
   Append(run, {late.x, late.y, true}, owner);
@@ -174,10 +175,11 @@ void BackAlongCubic(Run* run, const PixelPoint p[4], PixelPoint q, std::size_t o
 bool JoinWithin(Run* run, const std::vector<PixelPoint>& made, std::vector<PixelPoint>* next,
                 std::size_t owner, double scale) {
   const PixelPoint pen = run->points.back();
-  if (const std::ptrdiff_t on = InkUnder(made, next->front(), kOnInk * scale); on >= 0) {
+  double along = 1;
+  if (const std::ptrdiff_t on = InkUnder(made, next->front(), kOnInk * scale, &along); on >= 0) {
     const auto back = static_cast<std::size_t>(on);
     for (std::size_t k = made.size() - 1; k > back;) Append(run, made[--k], owner);
-    if (made[back - 1].handle) BackAlongCubic(run, &made[back - 3], next->front(), owner);
+    if (made[back - 1].handle) BackAlongCubic(run, &made[back - 3], along, owner);
   } else if (Distance(next->back(), pen) <= kOnInk * scale) {
     std::reverse(next->begin(), next->end());  // drawn from the end the pen stands on
   } else if (Distance(next->front(), pen) > kLongestJoin * scale) {
