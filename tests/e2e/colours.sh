@@ -94,16 +94,14 @@ judge "--root: crimson on ivory in the root window, ivory above and below the ba
 new_case windowed_fit
 (cd "$case_dir" && exec "$prog" --windowed --fit "${colours[@]}" --pace 100 >out 2>err) &
 pid=$!
-await eval 'win=$(xdotool search --name "^inkstrip$" | head -1) && [ -n "$win" ]'
-xdotool windowsize "$win" 900 300
 window_beside() {
-  import -window "$win" "$case_dir/shown.png" &&
+  look_at "$win" "$case_dir/shown.png" &&
     [ "$(identify -format %wx%h "$case_dir/shown.png")" = 900x300 ] &&
     [ "$(colour_at "$case_dir/shown.png" 0 150)" = "$paper" ] &&
     [ "$(colour_at "$case_dir/shown.png" 899 150)" = "$paper" ] &&
     [ "$(red_ink "$case_dir/shown.png")" -gt 20 ]
 }
-await window_beside
+await_own_window && xdotool windowsize "$win" 900 300 && await window_beside
 beside=$?
 kill -TERM "$pid"
 wait_for_exit "$pid" 60 || kill -9 "$pid"

@@ -33,6 +33,20 @@ await() {
   done
 }
 
+# Looks at window $1 into file $2. Never with no window named: import would wait for a click.
+look_at() { [ -n "$1" ] && timeout 60 import -window "$1" "$2"; }
+# Waits while the program $pid runs for its own window and sets win to it; when none comes,
+# says whether the program still runs and which windows there are.
+await_own_window() {
+  win=""
+  await eval 'win=$(xdotool search --name "^inkstrip$" | head -1) && [ -n "$win" ] ||
+    ! kill -0 "$pid" 2>/dev/null'
+  [ -n "$win" ] && return 0
+  echo "no window named inkstrip; the program $(kill -0 "$pid" 2>/dev/null && echo runs ||
+    echo has ended); windows: $(xdotool search --name . 2>/dev/null | while read -r w; do
+      echo -n "$w '$(xdotool getwindowname "$w" 2>/dev/null)' "; done)"
+  return 1
+}
 # Runs a command the test needs but does not test: if it fails, the file fails as a set-up
 # failure, never blamed on the program. Usage: setup "what it does" command...
 setup() {

@@ -78,20 +78,19 @@ scaled_row() {
 # Waits up to $wait_limit seconds for ink to show in window $1 (a large screen takes a while to
 # come up under load), leaving the screenshot with it in first.png.
 inked() {
-  import -window "$1" "$case_dir/first.png" &&
+  look_at "$1" "$case_dir/first.png" &&
     [ "$(convert "$case_dir/first.png" -format '%[fx:maxima]' info:)" != 0 ]
 }
 await_ink() { await inked "$1"; }
 # Waits for the program's own window and for ink in it; sets win.
 await_window() {
-  await eval 'win=$(xdotool search --name "^inkstrip$" | head -1) && [ -n "$win" ]' &&
-    await_ink "$win"
+  await_own_window && await_ink "$win"
 }
 
 # Looks at window $1 into last.ppm; succeeds when it shows the same as the look before: with the
 # program held still, the server has drawn all it was sent (a large screen takes a while).
 settled() {
-  import -window "$1" "$case_dir/look.ppm" || return 1
+  look_at "$1" "$case_dir/look.ppm" || return 1
   cmp -s "$case_dir/look.ppm" "$case_dir/last.ppm"
   local same=$?
   mv "$case_dir/look.ppm" "$case_dir/last.ppm"
@@ -117,7 +116,7 @@ shoot_then_press() {
 # Whether window $1 shows ink left of column $2, where a 4:3 picture of the strip would have left
 # a bar: the words cross the whole screen. Leaves the look in last.ppm.
 ink_left_of() {
-  import -window "$1" "$case_dir/last.ppm" || return 1
+  look_at "$1" "$case_dir/last.ppm" || return 1
   read -r x0 _ < <(ink_box "$case_dir/last.ppm") && [ "$x0" -lt "$2" ]
 }
 
@@ -222,12 +221,12 @@ new_case window_id_sigterm
 hold_window 200x150
 start --window-id "$window"
 await_ink "$window"
-import -window "$window" "$case_dir/shown.png"
+look_at "$window" "$case_dir/shown.png"
 xdotool mousemove --window "$window" 100 75 click 1
 xdotool windowsize "$window" 400 300
 # The writing follows the window: ink past the 200x150 it had.
 followed() {
-  import -window "$window" "$case_dir/resized.png" &&
+  look_at "$window" "$case_dir/resized.png" &&
     read -r x0 y0 x1 y1 < <(ink_box "$case_dir/resized.png") &&
     [ -n "$x0" ] && { [ "$x1" -ge 200 ] || [ "$y1" -ge 150 ]; }
 }
@@ -264,7 +263,7 @@ hold_window 400x300
 (export XSCREENSAVER_WINDOW=$window && cd "$case_dir" && exec "$prog" -root >out 2>err) &
 pid=$!
 await_ink "$window"
-import -window "$window" "$case_dir/shown.png"
+look_at "$window" "$case_dir/shown.png"
 kill -TERM "$pid"
 await_end
 read -r x0 y0 x1 y1 < <(ink_box "$case_dir/shown.png")
@@ -281,9 +280,9 @@ hold_window 400x300
 pid=$!
 await_ink "$window"
 sleep 1
-import -window "$window" "$case_dir/early.png"
+look_at "$window" "$case_dir/early.png"
 sleep 2
-import -window "$window" "$case_dir/later.png"
+look_at "$window" "$case_dir/later.png"
 kill -TERM "$pid"
 await_end
 # Pixels inked early that are paper later, and the ink of each look.

@@ -171,7 +171,7 @@ window=$(cat "$work/given")
 new_case preview
 (cd "$case_dir" && exec "$prog" -window-id "$window" >out 2>err) &
 preview_pid=$!
-look_at_preview() { import -window "$window" "$1" 2>/dev/null; }
+look_at_preview() { look_at "$window" "$1" 2>/dev/null; }
 await_ink look_at_preview "$wait_limit" "$least_preview_ink" kill -0 "$preview_pid"
 judge "a preview with -window-id in a 200x150 window shows the writing ($ink_pixels inked pixels)"
 kill "$preview_pid" 2>/dev/null
