@@ -22,8 +22,10 @@ start_xvfb_once() {
   private=$(mktemp -d "${TMPDIR:-/tmp}/inkstrip-xvfb.XXXXXX") || return 1
   fifo=$private/displayfd
   mkfifo -m 600 "$fifo" || return 1
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -ac "${@:2}" 3>"$fifo" >/dev/null \
-    2>"$private/log" &
+  # A server left with no clients resets, and drops whoever connects meanwhile: a program started
+  # just as the check below or a test's last look lets go would find no display.
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset -ac "${@:2}" 3>"$fifo" \
+    >/dev/null 2>"$private/log" &
   XVFB_PID=$!
   read -r -t 20 number <"$fifo"
   if [ -n "$number" ] && xvfb_answers ":$number"; then
