@@ -55,7 +55,7 @@ TEST(Alphabets, EveryLetterIsWrittenWithInkInTheFontsFrame) {
 TEST(Alphabets, SharedFormsAreTheLatinGlyphsAndMarksSitOnTheirBase) {
   const std::vector<Glyph> font = TheFont();
   const std::tuple<char32_t, char32_t, std::size_t> kSame[] = {
-      {U'т', 'm', 0},  {U'и', 'u', 0},  {U'п', 'n', 0},  {U'ν', 'v', 0},  {U'ο', 'o', 0},
+      {U'т', 'm', 0},  {U'и', 'u', 0},  {U'п', 'n', 0},  {U'κ', U'к', 0}, {U'ο', 'o', 0},
       {U'Α', 'A', 0},  {U'ј', 'j', 0},  {U'ё', U'е', 2}, {U'й', U'и', 1}, {U'ї', U'ı', 2},
       {U'ϊ', U'ι', 2}, {U'ά', U'α', 1}, {U'ў', U'у', 1}, {U'ΐ', U'ι', 3}, {U'ΰ', U'υ', 3},
       {U'ќ', U'к', 1}, {U'ѓ', U'г', 1}, {U'Ώ', U'Ω', 1},
@@ -77,6 +77,17 @@ TEST(Alphabets, SharedFormsAreTheLatinGlyphsAndMarksSitOnTheirBase) {
   }
   const Glyph alpha = GlyphFor(U'ά', font);
   EXPECT_LT(Lowest(alpha.marks), Top(alpha.strokes));
+}
+
+// Written as Latin v and x, a reader took ν for υ and never read χ at all; φ's stem through its
+// bowl and above it is what tells it from ιρ.
+TEST(Alphabets, GreekLettersAReaderConfusedHaveFormsOfTheirOwn) {
+  const std::vector<Glyph> font = TheFont();
+  const Glyph nu = GlyphFor(U'ν', font), chi = GlyphFor(U'χ', font);
+  EXPECT_FALSE(SameStrokes(nu, GlyphFor('v', font)) || SameStrokes(nu, GlyphFor(U'υ', font)));
+  EXPECT_FALSE(SameStrokes(chi, GlyphFor('x', font)));
+  EXPECT_GT(Lowest(chi.strokes), 12) << "χ reaches below the line";
+  EXPECT_LT(Top(GlyphFor(U'φ', font).strokes), -3) << "φ's stem rises above its bowl";
 }
 
 // A word is one line of the pen; the pen lifts only for a mark (the bar of ћ, an accent, a
