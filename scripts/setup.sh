@@ -39,7 +39,11 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${missing[@]}" >/dev/null
 fi
 
-cmake -S . -B build -DBUILD_TESTING="$testing" -DINKSTRIP_WERROR="$werror" >/dev/null
+# A build folder set up for the tests stays so on the run path: turning them off would leave the
+# last test programs built behind, for ctest to pass on code that has since changed.
+tests=$testing
+grep -qsx 'BUILD_TESTING:BOOL=ON' build/CMakeCache.txt && tests=ON
+cmake -S . -B build -DBUILD_TESTING="$tests" -DINKSTRIP_WERROR="$werror" >/dev/null
 cmake --build build -j "$(nproc)"
 # The tests read the single-line SVG fonts Inkscape ships, unpacked without Inkscape itself.
 if [ "$testing" = ON ]; then
