@@ -215,6 +215,8 @@ TEST(Hands, TheGreekFaceWritesGreekLetters) {
           << latin << k;
   EXPECT_FALSE(HasGlyph(U'Z', greek) || greek['m' - kFirstGlyph].joins);
   EXPECT_TRUE(WordStrokes("abc", greek, kDefaultSize).empty());
+  // A print face lifts between strokes apart: Ξ is three bars, not a zigzag through them.
+  EXPECT_EQ(WordStrokes("\u039e", greek, kDefaultSize).size(), 3u);
 }
 
 }  // namespace

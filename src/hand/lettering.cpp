@@ -171,9 +171,10 @@ void BackAlongCubic(Run* run, const PixelPoint p[4], double t, std::size_t owner
 
 // Carries the run on into the next stroke of the same letter, back along the stroke just made
 // when the next begins on it (to where on the cubic it begins, handles and all), and says
-// whether the pen could stay down.
+// whether the pen could stay down. A print hand goes on only over its own ink: a line drawn to a
+// stroke apart would cross the letter, as between the bars of Ξ.
 bool JoinWithin(Run* run, const std::vector<PixelPoint>& made, std::vector<PixelPoint>* next,
-                std::size_t owner, double scale) {
+                std::size_t owner, double scale, bool joined) {
   const PixelPoint pen = run->points.back();
   double along = 1;
   if (const std::ptrdiff_t on = InkUnder(made, next->front(), kOnInk * scale, &along); on >= 0) {
@@ -182,7 +183,7 @@ bool JoinWithin(Run* run, const std::vector<PixelPoint>& made, std::vector<Pixel
     if (made[back - 1].handle) BackAlongCubic(run, &made[back - 3], along, owner);
   } else if (Distance(next->back(), pen) <= kOnInk * scale) {
     std::reverse(next->begin(), next->end());  // drawn from the end the pen stands on
-  } else if (Distance(next->front(), pen) > kLongestJoin * scale) {
+  } else if (Distance(next->front(), pen) > (joined ? kLongestJoin : kOnInk) * scale) {
     return false;
   }
   for (PixelPoint p : *next) Append(run, p, owner);
@@ -232,7 +233,7 @@ WordPlan PlanWord(const std::vector<Glyph>& glyphs, const std::u32string& chars,
           (made.empty()
                ? joinable && g.joins &&
                      JoinLetters(&plan.runs.back(), stroke, g, g.strokes[k][0], i, frame.scale)
-               : JoinWithin(&plan.runs.back(), made, &stroke, i, frame.scale));
+               : JoinWithin(&plan.runs.back(), made, &stroke, i, frame.scale, g.joins));
       if (!joined) {
         plan.runs.emplace_back();
         for (PixelPoint p : stroke) Append(&plan.runs.back(), p, i);
