@@ -7,6 +7,7 @@
 # Usage: bench/readrates.sh [path/to/inkstrip] [eng|ell|rus|rus-latin ...]   (default: all four)
 set -euo pipefail
 here=$(dirname "$(realpath "$0")")
+. "$here/../scripts/readpass.sh"
 prog=$(realpath "${1:-$here/../build/inkstrip}")
 names=("${@:2}")
 [ ${#names[@]} -gt 0 ] || names=(eng ell rus rus-latin)
@@ -50,19 +51,12 @@ cat >"$work/rus-latin" <<'EOF'
 папа и сестра едут
 EOF
 
-# Reads each sentence's pass into $work/LANG.N.txt, one screen's reading after another, with a
-# form feed between screens.
+# Reads each sentence's pass into $work/NAME.N.txt, one screen's reading after another.
 read_passes() {
-  local name=$1 lang=${1%-*} n=0 sentence frames k
+  local name=$1 n=0 sentence
   while IFS= read -r sentence; do
     n=$((n + 1))
-    "$prog" --record "$work/pass.gif" --text "$sentence" --ink black --paper white >/dev/null
-    rm -f "$work"/frame-*.png
-    convert "$work/pass.gif" -coalesce "$work/frame-%d.png"
-    frames=$(ls "$work"/frame-*.png | wc -l)
-    for k in $(seq 1 19); do
-      tesseract "$work/frame-$((frames * k / 20)).png" - -l "$lang" --psm 6 2>/dev/null
-    done >"$work/$name.$n.txt"
+    read_pass "$prog" "${name%-*}" "$sentence" "$work" >"$work/$name.$n.txt"
   done <"$work/$name"
 }
 
@@ -72,23 +66,19 @@ for name in "${names[@]}"; do
     exit 2
   }
   read_passes "$name"
-  python3 - "$work" "$name" <<'PY'
-import collections, difflib, re, sys, unicodedata
+  python3 - "$work" "$name" "$here/../scripts" <<'PY'
+import collections, difflib, sys
+sys.path.insert(0, sys.argv[3])
+from readwords import plain, read_whole, words
 work, name = sys.argv[1], sys.argv[2]
-def plain(text):
-    text = unicodedata.normalize("NFKD", text.lower()).replace("ς", "σ")
-    return "".join(c for c in text if not unicodedata.combining(c))
 seen, hit = collections.Counter(), collections.Counter()
 total = read = 0
 sentences = open(f"{work}/{name}", encoding="utf-8").read().splitlines()
 for n, sentence in enumerate(sentences, 1):
     screens = open(f"{work}/{name}.{n}.txt", encoding="utf-8").read()
-    s = plain(sentence)
-    words = re.findall(r"\w+", s)
-    got = set(re.findall(r"\w+", plain(screens)))
-    found = [w for w in words if w in got]
-    total, read = total + len(words), read + len(found)
-    print(f"{name}: {len(found)} of {len(words)}: {sentence}")
+    s, found = plain(sentence), read_whole(sentence, screens)
+    total, read = total + len(words(sentence)), read + len(found)
+    print(f"{name}: {len(found)} of {len(words(sentence))}: {sentence}")
     for line in plain(screens).splitlines():
         matcher = difflib.SequenceMatcher(None, s, line.strip(), autojunk=False)
         blocks = [b for b in matcher.get_matching_blocks() if b.size]

@@ -8,32 +8,25 @@
 # Usage: ocr.sh INKSTRIP
 set -euo pipefail
 inkstrip=$1
+scripts=$(dirname "$(realpath "$0")")/../scripts
+. "$scripts/readpass.sh"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 failed=0
 check() {
-  local lang=$1 needed=$2 sentence=$3 frames k report total words found
+  local lang=$1 needed=$2 sentence=$3 report total words found
   if ! tesseract --list-langs 2>/dev/null | grep -qx "$lang"; then
     echo "FAIL: tesseract cannot read '$lang' (scripts/setup.sh test installs tesseract-ocr-$lang)"
     exit 1
   fi
-  "$inkstrip" --record "$dir/$lang.gif" --text "$sentence" --ink black --paper white >/dev/null
-  convert "$dir/$lang.gif" -coalesce "$dir/$lang-%d.png"
-  frames=$(identify "$dir/$lang.gif" | wc -l)
-  for k in $(seq 1 19); do
-    tesseract "$dir/$lang-$((frames * k / 20)).png" - -l "$lang" --psm 6 2>/dev/null
-  done >"$dir/$lang.txt"
-  # µ read for μ, ς for σ, an accent left off or added: the same word.
-  report=$(python3 - "$sentence" "$dir/$lang.txt" <<'PY'
-import re, sys, unicodedata
-def words(text):
-    plain = unicodedata.normalize("NFKD", text.lower()).replace("ς", "σ")
-    return re.findall(r"\w+", "".join(c for c in plain if not unicodedata.combining(c)))
-read = set(words(open(sys.argv[2], encoding="utf-8").read()))
-print(len(words(sys.argv[1])), *[w for w in words(sys.argv[1]) if w in read])
-PY
-  )
+  read_pass "$inkstrip" "$lang" "$sentence" "$dir" >"$dir/$lang.txt"
+  report=$(python3 "$scripts/readwords.py" "$sentence" "$dir/$lang.txt")
   read -r total words <<<"$report" || true
+  # A count that splits words at an accent would read more of them than were written.
+  if [ "$total" != "$(wc -w <<<"$sentence")" ]; then
+    echo "FAIL: counted $total words in '$sentence'"
+    failed=1
+  fi
   found=$(wc -w <<<"${words:-}")
   echo "$lang: read $found of $total words of '$sentence' (needs $needed): ${words:-}"
   if [ "$found" -lt "$needed" ]; then

@@ -174,7 +174,7 @@ void BackAlongCubic(Run* run, const PixelPoint p[4], double t, std::size_t owner
 // whether the pen could stay down. A print hand goes on only over its own ink: a line drawn to a
 // stroke apart would cross the letter, as between the bars of Ξ.
 bool JoinWithin(Run* run, const std::vector<PixelPoint>& made, std::vector<PixelPoint>* next,
-                std::size_t owner, double scale, bool joined) {
+                std::size_t owner, double scale, bool joins) {
   const PixelPoint pen = run->points.back();
   double along = 1;
   if (const std::ptrdiff_t on = InkUnder(made, next->front(), kOnInk * scale, &along); on >= 0) {
@@ -183,7 +183,7 @@ bool JoinWithin(Run* run, const std::vector<PixelPoint>& made, std::vector<Pixel
     if (made[back - 1].handle) BackAlongCubic(run, &made[back - 3], along, owner);
   } else if (Distance(next->back(), pen) <= kOnInk * scale) {
     std::reverse(next->begin(), next->end());  // drawn from the end the pen stands on
-  } else if (Distance(next->front(), pen) > (joined ? kLongestJoin : kOnInk) * scale) {
+  } else if (Distance(next->front(), pen) > (joins ? kLongestJoin : kOnInk) * scale) {
     return false;
   }
   for (PixelPoint p : *next) Append(run, p, owner);

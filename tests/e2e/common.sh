@@ -42,9 +42,10 @@ await_own_window() {
   await eval 'win=$(xdotool search --name "^inkstrip$" | head -1) && [ -n "$win" ] ||
     ! kill -0 "$pid" 2>/dev/null'
   [ -n "$win" ] && return 0
-  echo "no window named inkstrip; the program $(kill -0 "$pid" 2>/dev/null && echo runs ||
-    echo has ended); windows: $(xdotool search --name . 2>/dev/null | while read -r w; do
-      echo -n "$w '$(xdotool getwindowname "$w" 2>/dev/null)' "; done)"
+  local state="has ended"
+  kill -0 "$pid" 2>/dev/null && state=runs
+  echo "no window named inkstrip; the program $state; windows named:" \
+    "$(xdotool search --name . getwindowname %@ 2>/dev/null | tr '\n' ' ')"
   return 1
 }
 # Runs a command the test needs but does not test: if it fails, the file fails as a set-up
